@@ -1,0 +1,50 @@
+#include "jobfile/job_documents.h"
+
+#include <cwchar>
+
+#include "platform/file_queries.h"
+
+namespace {
+
+// The extensions are ASCII, so ASCII folding decides the same way on every
+// platform and in every locale.
+wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+
+bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
+    for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
+        if (FoldAscii(*a) != FoldAscii(*b)) return false;
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+bool IsSheafFile(const wchar_t* name) {
+    if (name == nullptr) return false;
+    const wchar_t* dot = std::wcsrchr(name, L'.');
+    if (dot == nullptr) return false;
+    return EqualsIgnoringCase(dot, L".sheaf") || EqualsIgnoringCase(dot, L".sheafx");
+}
+
+std::wstring JoinEntryPath(const CBatchPrintProp& entry) {
+    std::wstring path = entry.folder != nullptr ? entry.folder : L"";
+    path += L'\\';
+    if (entry.fileName != nullptr) path += entry.fileName;
+    return path;
+}
+
+std::int32_t CountJobDocuments(const CJobEntryList& entries, IFileSystem& fs,
+                               bool emptyFolderCountsOne) {
+    std::int32_t total = 0;
+    for (const CBatchPrintProp& entry : entries) {
+        const std::wstring path = JoinEntryPath(entry);
+        if (IsSheafFile(entry.fileName)) {
+            if (PathExists(fs, path)) ++total;
+        } else {
+            std::int32_t inFolder = CountSheafFiles(fs, path);
+            if (inFolder == 0 && emptyFolderCountsOne) inFolder = 1;
+            total += inFolder;
+        }
+    }
+    return total;
+}

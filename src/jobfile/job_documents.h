@@ -1,0 +1,22 @@
+// Kinds of job entries and the number of documents a job prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/job_entry_list.h"
+#include "platform/file_system.h"
+
+// True when the text from the last "." to the end is ".sheaf" or ".sheafx",
+// compared without regard to case.
+bool IsSheafFile(const wchar_t* name);
+inline bool IsSheafFile(const std::wstring& name) { return IsSheafFile(name.c_str()); }
+
+// folder + "\" + fileName, absent parts taken as empty.
+std::wstring JoinEntryPath(const CBatchPrintProp& entry);
+
+// Documents of the job: each existing document once, and the Sheaf documents
+// directly inside each folder entry (an empty folder counting as one when
+// emptyFolderCountsOne).
+std::int32_t CountJobDocuments(const CJobEntryList& entries, IFileSystem& fs,
+                               bool emptyFolderCountsOne);

@@ -1,0 +1,36 @@
+// Every fake of the platform in one place, wired into a Platform.
+#pragma once
+
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_message_boxes.h"
+#include "platform/fake/fake_module_info.h"
+#include "platform/fake/fake_os_version.h"
+#include "platform/fake/fake_processes.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shared_memory.h"
+#include "platform/fake/fake_unique_ids.h"
+#include "platform/platform.h"
+
+struct FakePlatform {
+    FakeFileSystem fileSystem;
+    FakeRegistry registry;
+    FakeOsVersion osVersion;
+    FakeSharedMemory sharedMemory;
+    FakeUniqueIds uniqueIds;
+    FakeModuleInfo moduleInfo;
+    FakeMessageBoxes messageBoxes;
+    FakeProcesses processes;
+
+    Platform platform() {
+        Platform p;
+        p.fileSystem = &fileSystem;
+        p.registry = &registry;
+        p.osVersion = &osVersion;
+        p.sharedMemory = &sharedMemory;
+        p.uniqueIds = &uniqueIds;
+        p.moduleInfo = &moduleInfo;
+        p.messageBoxes = &messageBoxes;
+        p.processes = &processes;
+        return p;
+    }
+};

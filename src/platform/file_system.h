@@ -1,0 +1,40 @@
+// Files and folders, as the module relies on them. Paths are Windows paths;
+// implementations compare them without regard to case.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FileEntry {
+    std::wstring name;
+    bool isDirectory = false;
+};
+
+class IFileSystem {
+  public:
+    virtual ~IFileSystem() = default;
+
+    // The entries a file search for pattern returns (wildcards * and ? in the
+    // last component, "." and ".." included where the folder has them), in the
+    // order the search gives them. Empty when the search finds nothing or
+    // cannot run.
+    virtual std::vector<FileEntry> FindEntries(const std::wstring& pattern) = 0;
+    // Whether a file search for pattern returns at least one entry.
+    virtual bool FindsAny(const std::wstring& pattern) = 0;
+
+    // Creates one folder level; false when it cannot (also when it exists).
+    virtual bool MakeDirectory(const std::wstring& path) = 0;
+    virtual bool RemoveFile(const std::wstring& path) = 0;
+    // The temporary folder, ending in a backslash; empty when unavailable.
+    virtual std::wstring TemporaryFolder() = 0;
+
+    // Reads a whole file; nullopt when it cannot be read or is larger than
+    // maxBytes.
+    virtual std::optional<std::string> ReadFileBytes(const std::wstring& path,
+                                                     std::size_t maxBytes) = 0;
+    // Writes bytes to a new file beside path and, once it is complete,
+    // replaces path with it in one step. The old file is untouched on failure.
+    virtual bool ReplaceFileWith(const std::wstring& path, const std::string& bytes) = 0;
+};

@@ -1,0 +1,23 @@
+// The platform services the core uses, handed down from the composition root.
+// Each pointer stays valid for the life of the module.
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/module_info.h"
+#include "platform/os_version.h"
+#include "platform/processes.h"
+#include "platform/registry.h"
+#include "platform/shared_memory.h"
+#include "platform/unique_ids.h"
+
+struct Platform {
+    IFileSystem* fileSystem = nullptr;
+    IRegistry* registry = nullptr;
+    IOsVersion* osVersion = nullptr;
+    ISharedMemory* sharedMemory = nullptr;
+    IUniqueIds* uniqueIds = nullptr;
+    IModuleInfo* moduleInfo = nullptr;
+    IMessageBoxes* messageBoxes = nullptr;
+    IProcesses* processes = nullptr;
+};
