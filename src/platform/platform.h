@@ -11,6 +11,11 @@
 #include "platform/shared_memory.h"
 #include "platform/unique_ids.h"
 
+// Seams declared in their own headers by the layers that need them.
+class IPrinting;
+class IXmlDocuments;
+class IShellFolders;
+
 struct Platform {
     IFileSystem* fileSystem = nullptr;
     IRegistry* registry = nullptr;
@@ -20,4 +25,7 @@ struct Platform {
     IModuleInfo* moduleInfo = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
     IProcesses* processes = nullptr;
+    IPrinting* printing = nullptr;          // platform/printing.h
+    IXmlDocuments* xmlDocuments = nullptr;  // platform/xml_documents.h
+    IShellFolders* shellFolders = nullptr;  // platform/shell_folders.h
 };
