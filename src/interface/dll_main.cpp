@@ -1,0 +1,25 @@
+#include <windows.h>
+
+#include "interface/module_runtime.h"
+
+// Only bookkeeping here: start-up work runs from the first export, since
+// loading libraries, COM, message boxes and activation contexts are unsafe
+// under the loader lock. At an explicit unload the shared record is closed and
+// the data-file resource module released (an unmapping, no code of it runs);
+// at process exit the system reclaims everything.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    switch (reason) {
+        case DLL_PROCESS_ATTACH:
+            ::DisableThreadLibraryCalls(instance);
+            CModuleRuntime::SetOwnModule(instance);
+            break;
+        case DLL_PROCESS_DETACH:
+            if (reserved == nullptr) {
+                if (CModuleRuntime* runtime = CModuleRuntime::Existing()) runtime->Unload();
+            }
+            break;
+        default:
+            break;
+    }
+    return TRUE;
+}

@@ -1,0 +1,57 @@
+#include "interface/module_runtime.h"
+
+#include <memory>
+
+namespace {
+
+HMODULE ownModule = nullptr;
+std::unique_ptr<CModuleRuntime> runtime;
+
+// The comctl32 version 6 manifest is resource 2 of the module itself.
+HANDLE CreateModuleActivationContext(HMODULE module) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return INVALID_HANDLE_VALUE;
+    ACTCTXW context{};
+    context.cbSize = sizeof(context);
+    context.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.hModule = module;
+    context.lpSource = path;
+    context.lpResourceName = MAKEINTRESOURCEW(2);
+    return ::CreateActCtxW(&context);
+}
+
+}  // namespace
+
+CModuleRuntime::CModuleRuntime(HMODULE own)
+    : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {}
+
+void CModuleRuntime::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    activationContext_.reset(CreateModuleActivationContext(own_));
+    CActivationScope activation(activationContext_.get());
+    app_.InitInstance();
+}
+
+void CModuleRuntime::Unload() {
+    if (started_) app_.ExitInstance();
+    activationContext_.reset();
+}
+
+void CModuleRuntime::SetOwnModule(HMODULE module) { ownModule = module; }
+
+CModuleRuntime& CModuleRuntime::Get() {
+    if (!runtime) runtime = std::make_unique<CModuleRuntime>(ownModule);
+    runtime->EnsureStarted();
+    return *runtime;
+}
+
+CModuleRuntime* CModuleRuntime::Existing() { return runtime.get(); }
+
+CExportGuard::CExportGuard(bool withOle)
+    : runtime_(CModuleRuntime::Get()),
+      resources_(runtime_.resourceHandle()),
+      activation_(runtime_.activationContext()) {
+    if (withOle) ole_.emplace();
+}

@@ -1,0 +1,99 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+
+#include "platform/win32/unique_handles.h"
+
+std::vector<FileEntry> Win32FileSystem::FindEntries(const std::wstring& pattern) {
+    std::vector<FileEntry> entries;
+    WIN32_FIND_DATAW data{};
+    UniqueFindHandle search(::FindFirstFileW(pattern.c_str(), &data));
+    if (!search) return entries;
+    do {
+        entries.push_back(
+            {data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (::FindNextFileW(search.get(), &data));
+    return entries;
+}
+
+bool Win32FileSystem::FindsAny(const std::wstring& pattern) {
+    WIN32_FIND_DATAW data{};
+    UniqueFindHandle search(::FindFirstFileW(pattern.c_str(), &data));
+    return static_cast<bool>(search);
+}
+
+bool Win32FileSystem::MakeDirectory(const std::wstring& path) {
+    return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+}
+
+bool Win32FileSystem::RemoveFile(const std::wstring& path) {
+    return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+std::wstring Win32FileSystem::TemporaryFolder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) return {};
+    return std::wstring(buffer, length);
+}
+
+std::optional<std::string> Win32FileSystem::ReadFileBytes(const std::wstring& path,
+                                                          std::size_t maxBytes) {
+    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return std::nullopt;
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+        if (!::ReadFile(file.get(), bytes.data() + done, want, &read, nullptr) || read == 0)
+            return std::nullopt;
+        done += read;
+    }
+    return bytes;
+}
+
+bool Win32FileSystem::ReplaceFileWith(const std::wstring& path, const std::string& bytes) {
+    // The new content goes to a file beside the target; only a complete file
+    // replaces the old one, in one step.
+    const std::wstring partial = path + L".partial";
+    {
+        UniqueKernelHandle file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.get() == INVALID_HANDLE_VALUE) {
+            file.release();
+            return false;
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD written = 0;
+            const DWORD want =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+            if (!::WriteFile(file.get(), bytes.data() + done, want, &written, nullptr) ||
+                written == 0) {
+                file.reset();
+                ::DeleteFileW(partial.c_str());
+                return false;
+            }
+            done += written;
+        }
+        if (!::FlushFileBuffers(file.get())) {
+            file.reset();
+            ::DeleteFileW(partial.c_str());
+            return false;
+        }
+    }
+    if (::MoveFileExW(partial.c_str(), path.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    ::DeleteFileW(partial.c_str());
+    return false;
+}
