@@ -1,0 +1,66 @@
+// The batch print job file (.bpj): writing the job to it, reading it back,
+// comparing the job with it, and the section counts of folder entries. The
+// operations work on the application's job state; the file is a one-line XML
+// document with one "Sheaf_File" element of 27 attributes per entry.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/job_state.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/xml_documents.h"
+#include "settings/resource_strings.h"
+
+class CJobFile {
+  public:
+    // Results of CompareJobWithFile.
+    static constexpr int JobUnchanged = 0;
+    static constexpr int JobNotSaved = 1;
+    static constexpr int JobChanged = 2;
+    static constexpr int JobFileUnreadable = -1;
+
+    // caption is kept by reference, so a caption loaded later is used.
+    CJobFile(CJobState& state, IFileSystem& fileSystem, IXmlDocuments& xmlDocuments,
+             IMessageBoxes& messageBoxes, IResourceStrings& strings, const std::wstring& caption);
+
+    // Writes the whole job to path, replacing an existing file only once the
+    // new one is complete; on success jobFilePath becomes path. With
+    // showMissingReport, entries whose document or folder is missing are
+    // listed in a message box before the file is written.
+    bool SaveJobFile(const std::wstring& path, bool showMissingReport);
+    // Reads the job from path: the number of entries read, 0 when the file
+    // cannot be read as a job (the job and jobFilePath then stay), -1 when no
+    // XML document can be created.
+    int LoadJobFile(const std::wstring& path);
+    // JobUnchanged, JobNotSaved, JobChanged or JobFileUnreadable.
+    int CompareJobWithFile();
+    // Recounts the Sheaf documents of entry index when it is a folder entry.
+    void RefreshSectionCount(std::size_t index);
+
+    // Appends one "Sheaf_File" element for entry to root; exists tells whether
+    // the entry's document or folder was found.
+    bool WriteJobEntry(IXmlDocument& document, IXmlElement& root, const CBatchPrintProp& entry,
+                       bool& exists);
+    // Reads element index of elements into entry (freshly constructed); false
+    // when the element lacks one of the attributes. exists is set only while
+    // checkFilesOnLoad is true.
+    bool ReadJobEntry(const std::vector<IXmlElement*>& elements, std::size_t index,
+                      CBatchPrintProp& entry, bool& exists);
+
+  private:
+    // The XML text of the file at path, ready for the parser; empty optional
+    // when the file cannot be read or is refused before parsing.
+    std::optional<std::string> ReadJobText(const std::wstring& path);
+    void AppendReportLine(std::wstring& report, int number, const CBatchPrintProp& entry);
+
+    CJobState& state_;
+    IFileSystem& fileSystem_;
+    IXmlDocuments& xmlDocuments_;
+    IMessageBoxes& messageBoxes_;
+    IResourceStrings& strings_;
+    const std::wstring& caption_;
+};
