@@ -1,0 +1,209 @@
+#include "wizard/job_locations.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "jobfile/job_documents.h"
+#include "platform/shell_folders.h"
+#include "settings/resource_ids.h"
+#include "settings/settings_key.h"
+
+namespace {
+
+// The value is read into a buffer of this many characters.
+constexpr std::uint32_t kLastJobFolderCapacity = 4096;
+
+constexpr wchar_t kVersionBlock[] = L"\\StringFileInfo\\040904e4\\";
+constexpr wchar_t kJobExtension[] = L".bpj";
+
+// Paths name the same file when they differ only in the case of letters.
+// Folding covers ASCII and the Latin-1 letters, where the platform's file
+// names fold the same way.
+wchar_t FoldPathChar(wchar_t c) {
+    if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<wchar_t>(c - 32);
+    return c;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldPathChar(a[i]) != FoldPathChar(b[i])) return false;
+    }
+    return true;
+}
+
+// The text before the last backslash; empty when there is none.
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// The text after the last backslash; all of it when there is none.
+std::wstring NameOf(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// "9.0.1.123" gives "9.0"; a text with fewer than two dots gives "".
+std::wstring MajorMinor(const std::wstring& version) {
+    const std::size_t first = version.find(L'.');
+    if (first == std::wstring::npos) return {};
+    const std::size_t second = version.find(L'.', first + 1);
+    if (second == std::wstring::npos) return {};
+    return version.substr(0, second);
+}
+
+}  // namespace
+
+CJobLocations::CJobLocations(const JobLocationsContext& context) : context_(context) {}
+
+std::wstring CJobLocations::GetDefaultJobFolder() {
+    IRegistry& registry = *context_.platform.registry;
+    CSettingsKey key(registry);
+    const long opened =
+        OpenPrintingKey(key, registry, context_.systemVersion, context_.productName);
+    if (opened != registry::kSuccess || !key.HasKey()) return {};
+
+    std::vector<wchar_t> buffer(kLastJobFolderCapacity, L'\0');
+    std::uint32_t count = kLastJobFolderCapacity;
+    // Whatever the read reports, a text in the buffer is the folder.
+    key.QueryStringValue(kLastJobFolderValue, buffer.data(), &count);
+    std::wstring folder(buffer.data());
+    key.Close();
+    if (!folder.empty()) return folder;
+    return BuildDefaultJobFolder();
+}
+
+std::wstring CJobLocations::BuildDefaultJobFolder() {
+    const Platform& platform = context_.platform;
+    std::optional<std::wstring> appData;
+    if (platform.shellFolders != nullptr) appData = platform.shellFolders->LocalAppDataFolder(true);
+    // Without a local application data folder there is no sound place for
+    // the job folder: the save dialog then opens where the platform starts it.
+    if (!appData || appData->empty()) return {};
+
+    IModuleInfo& module = *platform.moduleInfo;
+    const std::wstring& file = context_.resourceModulePath;
+    const std::wstring product =
+        module.VersionText(file, std::wstring(kVersionBlock) + L"ProductName").value_or(L"");
+    const std::wstring version = MajorMinor(
+        module.VersionText(file, std::wstring(kVersionBlock) + L"FileVersion").value_or(L""));
+
+    std::wstring folder =
+        *appData + L"\\Vantrel\\" + product + L"\\" + version + L"\\userdata\\batchprintjobs";
+    // Only the last level is made; a failure leaves the choice to the dialog.
+    platform.fileSystem->MakeDirectory(folder);
+    return folder;
+}
+
+void CJobLocations::StoreLastJobFolder(const std::wstring& folder) {
+    IRegistry& registry = *context_.platform.registry;
+    CSettingsKey key(registry);
+    const long opened =
+        OpenPrintingKey(key, registry, context_.systemVersion, context_.productName);
+    if (opened == registry::kSuccess && key.HasKey())
+        WriteStringValue(key, kLastJobFolderValue, folder.c_str());
+    key.Close();
+}
+
+std::wstring CJobLocations::ProposeJobFileName() const {
+    const CJobState& job = context_.job;
+    if (!job.jobFilePath.empty()) return job.jobFilePath;
+    if (job.jobEntries.Empty()) return {};
+    const wchar_t* fileName = job.jobEntries.At(0).fileName;
+    if (fileName == nullptr) return {};
+
+    std::wstring name = fileName;
+    if (IsSheafFile(name)) name.erase(name.rfind(L'.'));
+    return name + kJobExtension;
+}
+
+int CJobLocations::SaveJob(bool toTemporaryFile) {
+    CJobState& job = context_.job;
+    if (job.jobEntries.Empty()) return kNothingToSave;
+    const std::wstring name = ProposeJobFileName();
+    if (name.empty()) return kNothingToSave;
+
+    if (toTemporaryFile) {
+        const std::wstring previousPath = job.jobFilePath;
+        const bool previousTemporary = job.jobFileIsTemporary;
+        const std::wstring folder = context_.platform.fileSystem->TemporaryFolder();
+        const std::wstring path = folder + NameOf(name);
+        // Without a temporary folder the name alone would be a path relative
+        // to whatever the current folder is: count that as a failed save.
+        bool saved = false;
+        if (!folder.empty()) {
+            job.jobFileIsTemporary = true;
+            job.jobFilePath = path;
+            saved = context_.jobFile.SaveJobFile(path, true);
+        }
+        if (!saved) {
+            // The job keeps the file it had; nothing may print a file that
+            // was never written.
+            job.jobFilePath = previousPath;
+            job.jobFileIsTemporary = previousTemporary;
+            ReportSaveFailure(path);
+            return kStay;
+        }
+        return kNothingToSave;
+    }
+
+    SaveJobFileRequest request;
+    request.owner = owner_;
+    request.initialName = name;
+    request.readOnlyJob = readOnlyJob_;
+    request.jobFilePath = job.jobFilePath;
+    request.caption = context_.caption;
+    if (!SamePath(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
+
+    const SaveJobFileChoice choice = context_.dialogs.ShowSaveDialog(request);
+    if (choice.result != dialog::kOk) return kStay;
+
+    const bool saved = context_.jobFile.SaveJobFile(choice.path, true);
+    StoreLastJobFolder(FolderOf(choice.path));
+    if (!saved) {
+        ReportSaveFailure(choice.path);
+        return kStay;
+    }
+    return kSaved;
+}
+
+int CJobLocations::PromptSaveChanges() {
+    const int state = context_.jobFile.CompareJobWithFile();
+    IMessageBoxes& boxes = *context_.platform.messageBoxes;
+    const std::uint32_t flags = mb::kYesNoCancel | mb::kIconQuestion;
+
+    if (state == IJobFileOperations::kJobNotSaved) {
+        const int answer = boxes.Show(owner_, context_.strings.ResourceString(IDS_SAVE_NEW_JOB),
+                                      context_.caption, flags);
+        if (answer == mb::kAnswerYes) return SaveJob(false);
+        if (answer == mb::kAnswerNo) return mb::kAnswerNo;
+        return kStay;
+    }
+    if (state == IJobFileOperations::kJobChanged) {
+        const std::wstring path = context_.job.jobFilePath;
+        const std::wstring text =
+            context_.strings.ResourceString(IDS_JOB_CHANGED_BEFORE) + L" " + path + L"?";
+        const int answer = boxes.Show(owner_, text, context_.caption, flags);
+        if (answer == mb::kAnswerYes) {
+            // Saved over its own file whether or not it was opened read-only.
+            if (!context_.jobFile.SaveJobFile(path, true)) {
+                ReportSaveFailure(path);
+                return kStay;
+            }
+            return mb::kAnswerYes;
+        }
+        if (answer == mb::kAnswerNo) return mb::kAnswerNo;
+        return kStay;
+    }
+    return state;
+}
+
+void CJobLocations::ReportSaveFailure(const std::wstring& path) {
+    std::wstring text = context_.strings.ResourceString(IDS_JOB_SAVE_FAILED);
+    if (!path.empty()) text += L"\r\n(" + path + L")";
+    context_.platform.messageBoxes->Show(owner_, text, context_.caption,
+                                         mb::kOk | mb::kIconExclamation);
+}

@@ -1,0 +1,72 @@
+// Where job files are written and under which names, and the questions asked
+// before a changed or never-saved job is given up. The wizard frame owns one
+// and tells it its window and whether the current job was opened read-only.
+#pragma once
+
+#include <string>
+
+#include "model/job_state.h"
+#include "platform/job_file_dialogs.h"
+#include "platform/platform.h"
+#include "settings/printing_key.h"
+#include "settings/resource_strings.h"
+#include "wizard/job_file_operations.h"
+
+// Everything the job locations work with. The references must outlive the
+// CJobLocations that holds them; the texts are read when they are used.
+struct JobLocationsContext {
+    CJobState& job;
+    IResourceStrings& strings;
+    const std::wstring& caption;
+    const std::wstring& productName;
+    // The resource module's file, whose version block names the default
+    // job folder.
+    const std::wstring& resourceModulePath;
+    CSystemVersion& systemVersion;
+    // Registry, file system, module info, message boxes and shell folders.
+    const Platform& platform;
+    IJobFileOperations& jobFile;
+    IJobFileDialogs& dialogs;
+};
+
+class CJobLocations {
+  public:
+    // Results of SaveJob and PromptSaveChanges besides the dialog and
+    // message box answers.
+    static constexpr int kNothingToSave = 0;
+    static constexpr int kSaved = 1;
+    static constexpr int kStay = 2;
+
+    explicit CJobLocations(const JobLocationsContext& context);
+
+    void SetOwner(WindowHandle owner) { owner_ = owner; }
+    void SetReadOnlyJob(bool readOnlyJob) { readOnlyJob_ = readOnlyJob; }
+    WindowHandle owner() const { return owner_; }
+    bool readOnlyJob() const { return readOnlyJob_; }
+
+    // The folder the save dialog opens in for a job without a file: the
+    // folder of the last job saved through the dialog, else the default job
+    // folder (its last level created). Empty without the printing key.
+    std::wstring GetDefaultJobFolder();
+    // Remembers the folder of a job saved through the dialog; failures are
+    // silent.
+    void StoreLastJobFolder(const std::wstring& folder);
+    // The job's file, else a bare name made from the first entry's name.
+    std::wstring ProposeJobFileName() const;
+    // Saves the job through the save dialog, or to a temporary file. 1 saved
+    // through the dialog; 2 the dialog was cancelled or the save failed (the
+    // user has been told); 0 nothing to save or saved to the temporary file.
+    int SaveJob(bool toTemporaryFile);
+    // Asks whether to save a never-saved or changed job. 2 stop; -1 the job's
+    // file cannot be read; 7 the user chose not to save; 0, 1 and 6 the job
+    // is saved or unchanged.
+    int PromptSaveChanges();
+
+  private:
+    std::wstring BuildDefaultJobFolder();
+    void ReportSaveFailure(const std::wstring& path);
+
+    JobLocationsContext context_;
+    WindowHandle owner_ = 0;
+    bool readOnlyJob_ = false;
+};
