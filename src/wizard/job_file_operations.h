@@ -1,19 +1,34 @@
 // What the job operations of the wizard need from the job file: writing the
-// job to a file and comparing the job with its file.
+// job to a file and comparing the job with its file. CJobFileOperations
+// gives them from the job file itself; tests give their own.
 #pragma once
 
 #include <string>
 
+#include "jobfile/job_file.h"
+
 class IJobFileOperations {
   public:
     // Results of CompareJobWithFile.
-    static constexpr int kJobUnchanged = 0;
-    static constexpr int kJobNotSaved = 1;
-    static constexpr int kJobChanged = 2;
-    static constexpr int kJobFileUnreadable = -1;
+    static constexpr int kJobUnchanged = CJobFile::JobUnchanged;
+    static constexpr int kJobNotSaved = CJobFile::JobNotSaved;
+    static constexpr int kJobChanged = CJobFile::JobChanged;
+    static constexpr int kJobFileUnreadable = CJobFile::JobFileUnreadable;
 
     virtual ~IJobFileOperations() = default;
     // Writes the job to path; on success the job's file becomes path.
     virtual bool SaveJobFile(const std::wstring& path, bool showMissingReport) = 0;
     virtual int CompareJobWithFile() = 0;
+};
+
+class CJobFileOperations final : public IJobFileOperations {
+  public:
+    explicit CJobFileOperations(CJobFile& jobFile) : jobFile_(jobFile) {}
+    bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
+        return jobFile_.SaveJobFile(path, showMissingReport);
+    }
+    int CompareJobWithFile() override { return jobFile_.CompareJobWithFile(); }
+
+  private:
+    CJobFile& jobFile_;
 };
