@@ -1,0 +1,29 @@
+// What the module checks in a job file before any parser sees it, so both
+// platforms refuse the same files: the encoding, a document type declaration
+// (never allowed: it could pull in other files or expand entities), and the
+// module's size limits. The result is the text as UTF-8 without a byte order
+// mark or declaration, which every parser reads the same way.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace job_file_limits {
+// A job file larger than this is unreadable (some 50,000 typical entries).
+inline constexpr std::size_t kMaxFileBytes = 32u * 1024u * 1024u;
+// The longest attribute value or text run, in characters (a long path is at
+// most 32,767).
+inline constexpr std::size_t kMaxValueLength = 32768;
+// The deepest element nesting; job files have two levels.
+inline constexpr std::size_t kMaxDepth = 32;
+}  // namespace job_file_limits
+
+// Accepted encodings: UTF-8 with or without a byte order mark, UTF-16 of
+// either byte order with one, and ISO-8859-1 or windows-1252 named in the
+// declaration. nullopt for any other encoding, a declaration that disagrees
+// with the byte order mark, text that does not decode, characters XML does
+// not allow, a document type declaration (or any other "<!" declaration),
+// an unterminated tag, comment or section, or a limit exceeded.
+std::optional<std::string> PrepareJobFileText(std::string_view bytes);
