@@ -1,0 +1,86 @@
+// Loads the module as a host does and checks its export table and the exports
+// that need no wizard.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "SheafBatchPrint.h"
+#include "win32_test_support.h"
+
+namespace {
+
+using ShowFn = bool(__cdecl*)(HWND, const CommonPrintProperties*, SheafBatchPrintFinished);
+using SetFn = void(__cdecl*)(const CBatchPrintProp*);
+using CancelFn = void(__cdecl*)();
+
+std::set<std::string> ExportedNames(HMODULE module) {
+    const auto* base = reinterpret_cast<const unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::set<std::string> names;
+    if (dir.VirtualAddress == 0) return names;
+    const auto* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    const auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        names.insert(reinterpret_cast<const char*>(base + nameRvas[i]));
+    EXPECT_EQ(exports->NumberOfFunctions, exports->NumberOfNames) << "no export by ordinal only";
+    return names;
+}
+
+int finishedCalls = 0;
+void __cdecl CountFinished() { ++finishedCalls; }
+
+class ExportsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        module = ::LoadLibraryW((win32test::ExecutableFolder() + L"SheafBatchPrint.dll").c_str());
+        ASSERT_NE(module, nullptr);
+    }
+    void TearDown() override {
+        if (module != nullptr) ::FreeLibrary(module);
+    }
+    HMODULE module = nullptr;
+};
+
+TEST_F(ExportsTest, ExactlyTheThreeFunctionsAreExportedByPlainName) {
+    EXPECT_EQ(ExportedNames(module),
+              (std::set<std::string>{"CancelBatchPrint", "SetBatchPrintProp", "ShowBatchPrintUI"}));
+    EXPECT_NE(::GetProcAddress(module, "ShowBatchPrintUI"), nullptr);
+    EXPECT_NE(::GetProcAddress(module, "SetBatchPrintProp"), nullptr);
+    EXPECT_NE(::GetProcAddress(module, "CancelBatchPrint"), nullptr);
+}
+
+TEST_F(ExportsTest, ExportsCanBeCalledThroughTheirAddresses) {
+    auto cancel = win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint");
+    auto set = win32test::ProcAddress<SetFn>(module, "SetBatchPrintProp");
+    auto show = win32test::ProcAddress<ShowFn>(module, "ShowBatchPrintUI");
+    ASSERT_TRUE(cancel && set && show);
+
+    cancel();  // nothing started: no callback stored, nothing to stop
+    CBatchPrintProp props{};
+    props.common.orientation = 1;
+    set(&props);   // no shared record open: nothing stored
+    set(nullptr);  // refused, not a crash
+    EXPECT_FALSE(show(nullptr, nullptr, &CountFinished)) << "a null record is a failure";
+    EXPECT_EQ(finishedCalls, 0);
+}
+
+TEST_F(ExportsTest, TheCallersActivationContextIsRestored) {
+    auto cancel = win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint");
+    HANDLE before = nullptr;
+    ASSERT_TRUE(::GetCurrentActCtx(&before));
+    cancel();
+    HANDLE after = nullptr;
+    ASSERT_TRUE(::GetCurrentActCtx(&after));
+    EXPECT_EQ(before, after);
+    if (before) ::ReleaseActCtx(before);
+    if (after) ::ReleaseActCtx(after);
+}
+
+}  // namespace

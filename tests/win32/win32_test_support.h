@@ -1,0 +1,71 @@
+// Helpers shared by the win32 tests: paths beside the test executable and a
+// driver that answers message boxes from a second thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace win32test {
+
+// The folder of the running executable, with a trailing backslash.
+inline std::wstring ExecutableFolder() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring text(path, length);
+    return text.substr(0, text.find_last_of(L'\\') + 1);
+}
+
+// A typed export of a loaded module (null when missing).
+template <typename Function>
+Function ProcAddress(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+inline std::wstring WindowText(HWND window) {
+    wchar_t buffer[1024] = {};
+    ::GetWindowTextW(window, buffer, 1024);
+    return buffer;
+}
+
+// Waits for a top-level dialog (a message box) with the given title, reads
+// its text, then presses the given button. Everything is bounded in time.
+class MessageBoxAnswerer {
+  public:
+    MessageBoxAnswerer(std::wstring title, int button,
+                       std::chrono::milliseconds wait = std::chrono::seconds(20))
+        : title_(std::move(title)), button_(button) {
+        thread_ = std::thread([this, wait] { Run(wait); });
+    }
+    ~MessageBoxAnswerer() { Join(); }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool answered() const { return answered_; }
+    const std::wstring& text() const { return text_; }
+
+  private:
+    void Run(std::chrono::milliseconds wait) {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < end) {
+            HWND box = ::FindWindowW(L"#32770", title_.c_str());
+            if (box != nullptr && ::IsWindowVisible(box)) {
+                text_ = WindowText(::GetDlgItem(box, 0xFFFF));
+                ::PostMessageW(::GetDlgItem(box, button_), BM_CLICK, 0, 0);
+                answered_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::wstring title_;
+    int button_;
+    std::wstring text_;
+    std::atomic<bool> answered_{false};
+    std::thread thread_;
+};
+
+}  // namespace win32test
