@@ -1,6 +1,7 @@
 // What the job operations of the wizard need from the job file: writing the
 // job to a file and comparing the job with its file. CJobFileOperations
-// gives them from the job file itself; tests give their own.
+// (job_file_adapter.h) gives them from the job file itself; tests give their
+// own.
 #pragma once
 
 #include <string>
@@ -19,16 +20,4 @@ class IJobFileOperations {
     // Writes the job to path; on success the job's file becomes path.
     virtual bool SaveJobFile(const std::wstring& path, bool showMissingReport) = 0;
     virtual int CompareJobWithFile() = 0;
-};
-
-class CJobFileOperations final : public IJobFileOperations {
-  public:
-    explicit CJobFileOperations(CJobFile& jobFile) : jobFile_(jobFile) {}
-    bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
-        return jobFile_.SaveJobFile(path, showMissingReport);
-    }
-    int CompareJobWithFile() override { return jobFile_.CompareJobWithFile(); }
-
-  private:
-    CJobFile& jobFile_;
 };
