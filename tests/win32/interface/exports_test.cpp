@@ -71,6 +71,17 @@ TEST_F(ExportsTest, ExportsCanBeCalledThroughTheirAddresses) {
     EXPECT_EQ(finishedCalls, 0);
 }
 
+TEST_F(ExportsTest, TheModuleCarriesItsCommonControlsManifestAsResourceTwo) {
+    HRSRC manifest = ::FindResourceW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr);
+    HGLOBAL loaded = ::LoadResource(module, manifest);
+    ASSERT_NE(loaded, nullptr);
+    const std::string text(static_cast<const char*>(::LockResource(loaded)),
+                           ::SizeofResource(module, manifest));
+    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
+}
+
 TEST_F(ExportsTest, TheCallersActivationContextIsRestored) {
     auto cancel = win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint");
     HANDLE before = nullptr;
