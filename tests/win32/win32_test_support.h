@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -23,6 +26,25 @@ inline std::wstring ExecutableFolder() {
 template <typename Function>
 Function ProcAddress(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+// Files of the given name mapped into this process (resource modules are
+// mapped as data files, so they do not show up as loaded modules).
+inline std::set<std::wstring> MappedFilesNamed(const std::wstring& fileName) {
+    std::set<std::wstring> found;
+    MEMORY_BASIC_INFORMATION info{};
+    for (auto* address = static_cast<unsigned char*>(nullptr);
+         ::VirtualQuery(address, &info, sizeof(info)) == sizeof(info) && info.RegionSize != 0;
+         address = static_cast<unsigned char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State != MEM_COMMIT || (info.Type != MEM_MAPPED && info.Type != MEM_IMAGE))
+            continue;
+        wchar_t name[MAX_PATH] = {};
+        if (::GetMappedFileNameW(::GetCurrentProcess(), info.BaseAddress, name, MAX_PATH) > 0) {
+            const std::wstring text = name;
+            if (text.find(fileName) != std::wstring::npos) found.insert(text);
+        }
+    }
+    return found;
 }
 
 inline std::wstring WindowText(HWND window) {

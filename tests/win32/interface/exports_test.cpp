@@ -39,6 +39,9 @@ void __cdecl CountFinished() { ++finishedCalls; }
 class ExportsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // No locale setting: the module takes en-US.
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel\\Plansight\\Settings");
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vantrel\\Plansight\\Settings");
         module = ::LoadLibraryW((win32test::ExecutableFolder() + L"SheafBatchPrint.dll").c_str());
         ASSERT_NE(module, nullptr);
     }
@@ -69,6 +72,18 @@ TEST_F(ExportsTest, ExportsCanBeCalledThroughTheirAddresses) {
     set(nullptr);  // refused, not a crash
     EXPECT_FALSE(show(nullptr, nullptr, &CountFinished)) << "a null record is a failure";
     EXPECT_EQ(finishedCalls, 0);
+}
+
+TEST_F(ExportsTest, TheResourceModuleIsMappedAtTheFirstCallAndReleasedAtUnload) {
+    EXPECT_TRUE(win32test::MappedFilesNamed(L"SheafBatchPrintRes.dll").empty())
+        << "nothing is loaded while the module is only attached";
+    win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint")();
+    const auto mapped = win32test::MappedFilesNamed(L"SheafBatchPrintRes.dll");
+    ASSERT_EQ(mapped.size(), 1u);
+    EXPECT_NE(mapped.begin()->find(L"\\en-US\\SheafBatchPrintRes.dll"), std::wstring::npos);
+    ::FreeLibrary(module);
+    module = nullptr;
+    EXPECT_TRUE(win32test::MappedFilesNamed(L"SheafBatchPrintRes.dll").empty());
 }
 
 TEST_F(ExportsTest, TheModuleCarriesItsCommonControlsManifestAsResourceTwo) {
