@@ -29,7 +29,11 @@ bool IsUniqueIdText(const std::wstring& text) {
 }  // namespace
 
 CSheafBatchPrintApp::CSheafBatchPrintApp(const Platform& platform, ModuleHandle ownModule)
-    : platform_(platform), own_(ownModule), systemVersion_(*platform.osVersion) {}
+    : platform_(platform), own_(ownModule), systemVersion_(*platform.osVersion) {
+    if (platform.xmlDocuments != nullptr)
+        jobFile_ = std::make_unique<CJobFile>(*this, *platform.fileSystem, *platform.xmlDocuments,
+                                              *platform.messageBoxes, *this, caption);
+}
 
 CSheafBatchPrintApp::~CSheafBatchPrintApp() = default;
 
@@ -89,6 +93,22 @@ std::int32_t CSheafBatchPrintApp::CountJobDocuments(bool emptyFolderCountsOne) {
     return ::CountJobDocuments(jobEntries, *platform_.fileSystem, emptyFolderCountsOne);
 }
 
+bool CSheafBatchPrintApp::SaveJobFile(const std::wstring& path, bool showMissingReport) {
+    return jobFile_ && jobFile_->SaveJobFile(path, showMissingReport);
+}
+
+int CSheafBatchPrintApp::LoadJobFile(const std::wstring& path) {
+    return jobFile_ ? jobFile_->LoadJobFile(path) : -1;
+}
+
+int CSheafBatchPrintApp::CompareJobWithFile() {
+    return jobFile_ ? jobFile_->CompareJobWithFile() : CJobFile::JobFileUnreadable;
+}
+
+void CSheafBatchPrintApp::RefreshSectionCount(std::size_t index) {
+    if (jobFile_) jobFile_->RefreshSectionCount(index);
+}
+
 void CSheafBatchPrintApp::DeleteTemporaryJobFile() {
     if (!jobFileIsTemporary) return;
     platform_.fileSystem->RemoveFile(jobFilePath);
@@ -135,6 +155,14 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
     if (hostSettings == nullptr) return false;
 
     DeleteTemporaryJobFile();
+
+    // A job saved or opened during an earlier call is read again; its missing
+    // documents are reported by the file selection page.
+    if (!jobFilePath.empty()) {
+        checkFilesOnLoad = true;
+        LoadJobFile(jobFilePath);
+        checkFilesOnLoad = false;
+    }
 
     const int wizardResult = runWizard ? runWizard(parent) : 2;
     if (wizardResult != kWizardOk) return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "handoff/shared_record.h"
+#include "jobfile/job_file.h"
 #include "model/job_state.h"
 #include "model/print_properties.h"
 #include "platform/calling_convention.h"
@@ -40,6 +41,12 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     std::int32_t CountSheafFiles(const std::wstring& folder);
     std::int32_t CountJobDocuments(bool emptyFolderCountsOne);
     void DeleteTemporaryJobFile();
+    // The job file operations on this application's job (see CJobFile). Without
+    // XML documents on the platform, saving fails and loading gives -1.
+    bool SaveJobFile(const std::wstring& path, bool showMissingReport);
+    int LoadJobFile(const std::wstring& path);
+    int CompareJobWithFile();
+    void RefreshSectionCount(std::size_t index);
     std::wstring CreateSharedRecordName();
     bool PublishSharedRecord();
     void LoadResourceModule();
@@ -77,5 +84,6 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     Platform platform_;
     ModuleHandle own_;
     CSystemVersion systemVersion_;
+    std::unique_ptr<CJobFile> jobFile_;
     bool initialized_ = false;
 };
