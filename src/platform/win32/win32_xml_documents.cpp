@@ -223,6 +223,9 @@ class Win32XmlDocument : public IXmlDocument {
             if (FAILED(list->get_item(i, node.put())) || !node) return std::nullopt;
             ComPtr<IXMLDOMElement> element = node.As<IXMLDOMElement>(IID_IXMLDOMElement);
             if (!element) return std::nullopt;
+            // Some MSXML versions also match prefixed names; a tag name is
+            // the qualified name, as in the native tree.
+            if (NodeName(element.get()) != name) continue;
             found.push_back(Wrap(std::move(element)));
         }
         return found;
