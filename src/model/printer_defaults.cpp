@@ -26,13 +26,13 @@ std::unique_ptr<IOpenPrinter> OpenPrinterFor(IPrinting& printing,
                                              std::wstring& name) {
     if (target.usePrinterName && target.printerName != nullptr) {
         name = target.printerName;
-        if (std::unique_ptr<IOpenPrinter> printer = printing.OpenPrinter(name)) return printer;
+        if (std::unique_ptr<IOpenPrinter> printer = printing.OpenNamedPrinter(name)) return printer;
     }
     // The named printer is gone, or none was asked for: the default printer.
     std::optional<std::wstring> fallback = DefaultPrinter(printing);
     if (!fallback) return nullptr;
     name = *fallback;
-    return printing.OpenPrinter(name);
+    return printing.OpenNamedPrinter(name);
 }
 
 std::wstring EntryText(const PaperNameEntry& entry) {

@@ -68,8 +68,9 @@ class IPrinting {
     // The system's default printer; nullopt when there is none. An empty
     // name may come back from a platform that has no default either.
     virtual std::optional<std::wstring> DefaultPrinterName() = 0;
-    // Null when no printer of that name can be opened.
-    virtual std::unique_ptr<IOpenPrinter> OpenPrinter(const std::wstring& name) = 0;
+    // Null when no printer of that name can be opened. (Not named OpenPrinter:
+    // the platform headers turn that name into a macro.)
+    virtual std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) = 0;
     // The driver's paper lists for the printer on the port (an empty port
     // lets the driver choose). Each returns the count the driver reports, or
     // a negative number on error; the list then is empty.

@@ -60,7 +60,7 @@ const FakePrinter* FakePrinting::Find(const std::wstring& name) const {
 
 std::optional<std::wstring> FakePrinting::DefaultPrinterName() { return defaultPrinter; }
 
-std::unique_ptr<IOpenPrinter> FakePrinting::OpenPrinter(const std::wstring& name) {
+std::unique_ptr<IOpenPrinter> FakePrinting::OpenNamedPrinter(const std::wstring& name) {
     openedNames.push_back(name);
     const FakePrinter* printer = Find(name);
     if (printer == nullptr || printer->gone) return nullptr;

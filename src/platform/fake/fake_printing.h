@@ -34,7 +34,7 @@ struct FakePrinter {
 class FakePrinting : public IPrinting {
   public:
     std::optional<std::wstring> DefaultPrinterName() override;
-    std::unique_ptr<IOpenPrinter> OpenPrinter(const std::wstring& name) override;
+    std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override;
     std::int32_t PaperNames(const std::wstring& printer, const std::wstring& port,
                             std::vector<PaperNameEntry>& names) override;
     std::int32_t PaperIds(const std::wstring& printer, const std::wstring& port,
