@@ -221,7 +221,7 @@ std::optional<std::string> CJobFile::ReadJobText(const std::wstring& path) {
     std::optional<std::string> bytes =
         fileSystem_.ReadFileBytes(path, job_file_limits::kMaxFileBytes);
     if (!bytes) return std::nullopt;
-    return PrepareJobFileText(*bytes);
+    return PrepareJobFileText(std::move(*bytes));
 }
 
 int CJobFile::LoadJobFile(const std::wstring& path) {

@@ -224,11 +224,13 @@ bool WithinLimits(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> PrepareJobFileText(std::string_view bytes) {
+std::optional<std::string> PrepareJobFileText(std::string owned) {
+    const std::string_view bytes = owned;
     if (bytes.size() > kMaxFileBytes) return std::nullopt;
 
     std::string converted;
     std::string_view text;
+    bool inPlace = false;
     std::optional<Declaration> declaration;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         text = bytes.substr(3);
@@ -261,6 +263,7 @@ std::optional<std::string> PrepareJobFileText(std::string_view bytes) {
         }
         if (encoding == Encoding::Utf8) {
             text = bytes;
+            inPlace = true;
         } else {
             std::optional<std::string> utf8 = Utf8FromSingleByte(bytes, encoding);
             if (!utf8) return std::nullopt;
@@ -271,5 +274,9 @@ std::optional<std::string> PrepareJobFileText(std::string_view bytes) {
     // The declaration is ASCII, so it has the same length in the UTF-8 text.
     text.remove_prefix(declaration->length);
     if (!IsXmlUtf8(text) || !WithinLimits(text)) return std::nullopt;
+    if (inPlace) {
+        owned.erase(0, declaration->length);
+        return owned;
+    }
     return std::string(text);
 }

@@ -26,4 +26,5 @@ inline constexpr std::size_t kMaxDepth = 32;
 // with the byte order mark, text that does not decode, characters XML does
 // not allow, a document type declaration (or any other "<!" declaration),
 // an unterminated tag, comment or section, or a limit exceeded.
-std::optional<std::string> PrepareJobFileText(std::string_view bytes);
+// Takes the bytes, so a plain UTF-8 file is passed on without a copy.
+std::optional<std::string> PrepareJobFileText(std::string bytes);

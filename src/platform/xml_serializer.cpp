@@ -118,9 +118,12 @@ bool IsXmlUtf8(std::string_view utf8) {
 }
 
 std::optional<std::string> Utf8FromWide(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    // Most text is plain ASCII: one pass to check, one to copy.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x80) ++plain;
+    std::string out(plain, '\0');
+    for (std::size_t i = 0; i < plain; ++i) out[i] = static_cast<char>(text[i]);
+    for (std::size_t i = plain; i < text.size();) {
         char32_t c = 0;
         if (!NextCodePoint(text, i, c) || !IsXmlCodePoint(c)) return std::nullopt;
         AppendUtf8(out, c);
@@ -129,9 +132,11 @@ std::optional<std::string> Utf8FromWide(std::wstring_view text) {
 }
 
 std::wstring WideFromUtf8(std::string_view utf8) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t plain = 0;
+    while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) < 0x80) ++plain;
+    std::wstring out(plain, L'\0');
+    for (std::size_t i = 0; i < plain; ++i) out[i] = static_cast<wchar_t>(utf8[i]);
+    for (std::size_t i = plain; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
             out += static_cast<wchar_t>(b);
@@ -174,33 +179,39 @@ void CXmlSerializer::StartElementUtf8(std::string_view name) {
 }
 
 void CXmlSerializer::AppendEscaped(std::string_view v) {
-    for (char ch : v) {
-        switch (ch) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char* escaped = nullptr;
+        switch (v[i]) {
             case '&':
-                out_ += "&amp;";
+                escaped = "&amp;";
                 break;
             case '<':
-                out_ += "&lt;";
+                escaped = "&lt;";
                 break;
             case '>':
-                out_ += "&gt;";
+                escaped = "&gt;";
                 break;
             case '"':
-                out_ += "&quot;";
+                escaped = "&quot;";
                 break;
             case '\t':
-                out_ += "&#9;";
+                escaped = "&#9;";
                 break;
             case '\n':
-                out_ += "&#10;";
+                escaped = "&#10;";
                 break;
             case '\r':
-                out_ += "&#13;";
+                escaped = "&#13;";
                 break;
             default:
-                out_ += ch;
+                continue;
         }
+        out_.append(v.data() + start, i - start);
+        out_ += escaped;
+        start = i + 1;
     }
+    out_.append(v.data() + start, v.size() - start);
 }
 
 void CXmlSerializer::Attribute(std::wstring_view name, std::wstring_view value) {

@@ -4,6 +4,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <libxml/dict.h>
+
+#include <cstdint>
 #include <deque>
 #include <limits>
 
@@ -37,6 +40,20 @@ xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 void IgnoreErrors(void*, const char*, ...) {}
 void IgnoreStructuredError(void*, xmlErrorPtr) {}
 
+// Whether utf8 spells name; the job file's names are ASCII, so most
+// comparisons need no conversion.
+bool SameName(std::string_view utf8, const std::wstring& name) {
+    std::size_t i = 0;
+    for (; i < name.size(); ++i) {
+        if (static_cast<std::uint32_t>(name[i]) >= 0x80) {
+            const std::optional<std::string> converted = Utf8FromWide(name);
+            return converted && utf8 == *converted;
+        }
+        if (i >= utf8.size() || static_cast<unsigned char>(utf8[i]) != name[i]) return false;
+    }
+    return i == utf8.size();
+}
+
 // An element in the document's own namespace-free name space: the name
 // matches as MSXML's qualified names do (a prefixed element never matches).
 bool HasName(const xmlNode* node, const std::string& name) {
@@ -56,11 +73,15 @@ class CLibxml2Element : public IXmlElement {
   private:
     CLibxml2Document& document_;
     xmlNode* node_;
+    xmlAttr* cursor_ = nullptr;
 };
 
 class CLibxml2Document : public IXmlDocument {
   public:
-    CLibxml2Document() : doc_(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"))) {}
+    CLibxml2Document() : doc_(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"))) {
+        // Names are interned in a dictionary, as the parser does.
+        if (doc_) doc_->dict = xmlDictCreate();
+    }
     bool Created() const { return doc_ != nullptr; }
 
     IXmlElement* CreateRoot(const std::wstring& name) override {
@@ -171,17 +192,24 @@ bool CLibxml2Element::SetAttribute(const std::wstring& name, const std::wstring&
 }
 
 std::optional<std::wstring> CLibxml2Element::Attribute(const std::wstring& name) {
-    const std::optional<std::string> utf8 = Utf8FromWide(name);
-    if (!utf8) return std::nullopt;
-    for (xmlAttr* a = node_->properties; a != nullptr; a = a->next) {
+    // Lookups usually come in the attributes' own order, so the search starts
+    // after the attribute found last and wraps around.
+    xmlAttr* start =
+        cursor_ != nullptr && cursor_->next != nullptr ? cursor_->next : node_->properties;
+    xmlAttr* a = start;
+    if (a == nullptr) return std::nullopt;
+    do {
         // Unprefixed attributes only, as a lookup by qualified name finds them.
-        if (a->ns != nullptr || AsView(a->name) != std::string_view(*utf8)) continue;
-        if (a->children == nullptr) return std::wstring();
-        if (a->children->next == nullptr && a->children->type == XML_TEXT_NODE)
-            return WideFromUtf8(AsView(a->children->content));
-        XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
-        return WideFromUtf8(AsView(value.get()));
-    }
+        if (a->ns == nullptr && SameName(AsView(a->name), name)) {
+            cursor_ = a;
+            if (a->children == nullptr) return std::wstring();
+            if (a->children->next == nullptr && a->children->type == XML_TEXT_NODE)
+                return WideFromUtf8(AsView(a->children->content));
+            XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
+            return WideFromUtf8(AsView(value.get()));
+        }
+        a = a->next != nullptr ? a->next : node_->properties;
+    } while (a != start);
     return std::nullopt;
 }
 

@@ -1,0 +1,118 @@
+// Times save plus load of the benchmark job through MSXML against MSXML's
+// bare load plus save of the same file, and prints both and their ratio.
+#include <msxml2.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench_job.h"
+#include "jobfile/job_file.h"
+#include "platform/fake/fake_message_boxes.h"
+#include "platform/win32/win32_xml_documents.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+template <typename F>
+double Median(int runs, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = Now();
+        if (!f()) return -1;
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// MSXML alone: the file's text in, the document written to memory, the bytes
+// into a file, as the job's are.
+bool BareLoadSave(const std::string& bytes, FakeFileSystem& fs) {
+    CLSID clsid;
+    if (FAILED(::CLSIDFromProgID(L"Msxml2.DOMDocument.6.0", &clsid))) return false;
+    IXMLDOMDocument* doc = nullptr;
+    if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                  reinterpret_cast<void**>(&doc))))
+        return false;
+    doc->put_async(VARIANT_FALSE);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                          length);
+    BSTR text = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    doc->loadXML(text, &ok);
+    ::SysFreeString(text);
+    bool saved = false;
+    IStream* stream = nullptr;
+    if (ok == VARIANT_TRUE && SUCCEEDED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream))) {
+        VARIANT target;
+        ::VariantInit(&target);
+        target.vt = VT_UNKNOWN;
+        target.punkVal = stream;
+        saved = SUCCEEDED(doc->save(target));
+        HGLOBAL memory = nullptr;
+        if (saved && SUCCEEDED(::GetHGlobalFromStream(stream, &memory))) {
+            STATSTG stat{};
+            stream->Stat(&stat, STATFLAG_NONAME);
+            const char* data = static_cast<const char*>(::GlobalLock(memory));
+            fs.ReplaceFileWith(L"C:\\Jobs\\bare.bpj",
+                               std::string(data, static_cast<std::size_t>(stat.cbSize.QuadPart)));
+            ::GlobalUnlock(memory);
+        }
+        stream->Release();
+    }
+    doc->Release();
+    return saved;
+}
+
+}  // namespace
+
+int main() {
+    if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    int status = 0;
+    {
+        CJobState state;
+        FakeFileSystem fs;
+        FillBenchJob(state, fs);
+        Win32XmlDocuments documents;
+        FakeMessageBoxes boxes;
+        BenchStrings strings;
+        const std::wstring caption = L"Batch Print";
+        CJobFile jobFile(state, fs, documents, boxes, strings, caption);
+
+        const int runs = 7;
+        const double ours = Median(runs, [&] {
+            if (!jobFile.SaveJobFile(kBenchJobPath, false)) return false;
+            state.checkFilesOnLoad = true;
+            const int count = jobFile.LoadJobFile(kBenchJobPath);
+            state.checkFilesOnLoad = false;
+            return count == static_cast<int>(kBenchEntries);
+        });
+        const std::string bytes = *fs.Contents(kBenchJobPath);
+        const double bare = Median(runs, [&] { return BareLoadSave(bytes, fs); });
+        std::printf("entries %u, file %u bytes\n", static_cast<unsigned>(kBenchEntries),
+                    static_cast<unsigned>(bytes.size()));
+        std::printf("job save+load (MSXML): %.1f ms\n", ours * 1000);
+        std::printf("bare MSXML load+save:  %.1f ms\n", bare * 1000);
+        if (ours < 0 || bare <= 0) {
+            std::printf("a run failed\n");
+            status = 1;
+        } else {
+            std::printf("ratio: %.2f\n", ours / bare);
+        }
+    }
+    ::CoUninitialize();
+    return status;
+}
