@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "jobfile/job_documents.h"
+#include "model/printer_defaults.h"
 #include "platform/file_queries.h"
 #include "settings/locale_resources.h"
 #include "settings/resource_ids.h"
@@ -153,6 +154,15 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
                                            const CommonPrintProperties* hostSettings,
                                            HostCallback callback) {
     if (hostSettings == nullptr) return false;
+
+    // Without a printer to use (no printing services count as none) there is
+    // nothing to print on.
+    if (platform_.printing == nullptr ||
+        !LoadPrinterDefaults(*platform_.printing, *hostSettings, defaultProps.common)) {
+        platform_.messageBoxes->Show(parent, ResourceString(IDS_NO_PRINTER), caption,
+                                     mb::kOk | mb::kIconInformation);
+        return false;
+    }
 
     DeleteTemporaryJobFile();
 

@@ -6,6 +6,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
 #include "platform/win32/win32_os_version.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shared_memory.h"
@@ -21,6 +22,7 @@ struct Win32Platform {
     Win32ModuleInfo moduleInfo;
     Win32MessageBoxes messageBoxes;
     Win32Processes processes;
+    Win32Printing printing;
 
     Platform platform() {
         Platform p;
@@ -32,6 +34,7 @@ struct Win32Platform {
         p.moduleInfo = &moduleInfo;
         p.messageBoxes = &messageBoxes;
         p.processes = &processes;
+        p.printing = &printing;
         return p;
     }
 };

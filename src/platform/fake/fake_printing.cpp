@@ -45,6 +45,11 @@ std::int32_t Answer(const std::vector<Item>& list, std::optional<std::int32_t> c
 
 }  // namespace
 
+FakePrinting::FakePrinting() {
+    AddPrinter(kDefaultPrinter);
+    defaultPrinter = kDefaultPrinter;
+}
+
 FakePrinter& FakePrinting::AddPrinter(const std::wstring& name) {
     FakePrinter& printer = printers_[name];
     printer.paperNames = {L"Letter", L"Legal", L"A4"};

@@ -33,6 +33,10 @@ struct FakePrinter {
 
 class FakePrinting : public IPrinting {
   public:
+    // A usable platform by default: one printer, kDefaultPrinter, the default.
+    static constexpr wchar_t kDefaultPrinter[] = L"Fake Printer";
+    FakePrinting();
+
     std::optional<std::wstring> DefaultPrinterName() override;
     std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override;
     std::int32_t PaperNames(const std::wstring& printer, const std::wstring& port,
