@@ -1,0 +1,460 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/win32_module_info.h"
+#include "settings/resource_ids.h"
+#include "ui/readonly_file_dialog.h"
+#include "ui/win32_message_boxes.h"
+#include "win32/win32_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kFileNameField = 0x47C;  // cmb13
+constexpr int kFileTypeList = 0x470;   // cmb1
+constexpr int kReadOnlyBox = 0x410;    // chx1
+constexpr int kMessageText = 0xFFFF;
+constexpr wchar_t kCaption[] = L"Batch Print Test";
+constexpr auto kWait = 20s;
+
+// Strings of the en-US resource module beside the test.
+class ModuleStrings : public IResourceStrings {
+  public:
+    ModuleStrings() {
+        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
+                                           L"en-US\\SheafBatchPrintRes.dll");
+    }
+    ~ModuleStrings() override { info_.FreeResourceModule(module_); }
+    std::wstring ResourceString(unsigned id) override {
+        return info_.LoadResourceString(module_, id);
+    }
+    bool loaded() const { return module_ != 0; }
+
+  private:
+    Win32ModuleInfo info_;
+    ModuleHandle module_ = 0;
+};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+struct Box {
+    std::wstring caption;
+    std::wstring text;
+    bool question = false;  // it has a Yes button
+};
+
+// Drives the dialogs of the thread that runs them, as a user would. Every
+// wait is bounded; on a timeout the dialog is cancelled so the test ends.
+class Driver {
+  public:
+    explicit Driver(DWORD uiThread) : uiThread_(uiThread) {}
+
+    HWND WaitForFileDialog() {
+        return WaitFor([this] {
+            return FindWindowOf([](HWND w) { return ::GetDlgItem(w, kFileNameField) != nullptr; });
+        });
+    }
+
+    // Types into the file name field once the dialog takes input again.
+    void Type(HWND dialog, const std::wstring& text) {
+        if (!WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }))
+            return Fail(dialog, "the dialog takes no input");
+        HWND field = ::GetDlgItem(dialog, kFileNameField);
+        HWND edit = ClassOf(field) == L"ComboBoxEx32"
+                        ? reinterpret_cast<HWND>(::SendMessageW(field, CBEM_GETEDITCONTROL, 0, 0))
+                        : field;
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        for (wchar_t c : text) ::SendMessageW(edit, WM_CHAR, c, 0);
+    }
+
+    // Posted: the click may open a modal window.
+    void Press(HWND dialog, int id) { ::PostMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+    // Waits until a message box owned by dialog shows or dialog closes.
+    // Returns the box (recorded in boxes) or null when the dialog closed.
+    HWND WaitForBoxOrClose(HWND dialog) {
+        HWND box = nullptr;
+        const bool done = WaitUntil([&] {
+            box = FindWindowOf([dialog](HWND w) {
+                return ::GetWindow(w, GW_OWNER) == dialog &&
+                       ::GetDlgItem(w, kMessageText) != nullptr;
+            });
+            return box != nullptr || !::IsWindow(dialog);
+        });
+        if (!done) {
+            Fail(dialog, "neither a message box nor the end of the dialog");
+            return nullptr;
+        }
+        if (box != nullptr) {
+            boxes.push_back({win32test::WindowText(box),
+                             win32test::WindowText(::GetDlgItem(box, kMessageText)),
+                             ::GetDlgItem(box, IDYES) != nullptr});
+        }
+        return box;
+    }
+
+    // Answers a box and waits until it has gone.
+    void Answer(HWND box, HWND dialog, int button) {
+        ::PostMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+        if (!WaitUntil([&] { return !::IsWindow(box); })) Fail(dialog, "the message box stayed");
+    }
+
+    // The items of the dialog's file type list.
+    std::vector<std::wstring> FileTypes(HWND dialog) {
+        HWND list = ::GetDlgItem(dialog, kFileTypeList);
+        std::vector<std::wstring> items;
+        const LRESULT count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            if (::SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 255)
+                ::SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+
+    std::wstring FolderOf(HWND dialog) {
+        wchar_t folder[MAX_PATH] = {};
+        ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+        return folder;
+    }
+
+    // Records the failure and ends the dialog: first any message box over it
+    // (it blocks the dialog), then the dialog itself.
+    void Fail(HWND dialog, const char* what) {
+        if (failure.empty()) failure = what;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            HWND box =
+                FindWindowOf([dialog](HWND w) { return ::GetWindow(w, GW_OWNER) == dialog; });
+            if (box == nullptr) break;
+            for (int button : {IDCANCEL, IDNO, IDOK}) {
+                if (HWND b = ::GetDlgItem(box, button)) {
+                    ::PostMessageW(b, BM_CLICK, 0, 0);
+                    break;
+                }
+            }
+            WaitUntil([&] { return !::IsWindow(box); });
+        }
+        if (::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    std::vector<Box> boxes;
+    std::string failure;
+
+  private:
+    // A visible dialog window of the UI thread that passes test.
+    struct Search {
+        const std::function<bool(HWND)>* test;
+        HWND found;
+    };
+    HWND FindWindowOf(const std::function<bool(HWND)>& test) {
+        Search search{&test, nullptr};
+        ::EnumThreadWindows(uiThread_, &Driver::Visit, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    static BOOL CALLBACK Visit(HWND w, LPARAM p) {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (ClassOf(w) == L"#32770" && ::IsWindowVisible(w) && (*s->test)(w)) {
+            s->found = w;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    template <typename Find>
+    HWND WaitFor(Find find) {
+        HWND found = nullptr;
+        WaitUntil([&] { return (found = find()) != nullptr; });
+        return found;
+    }
+    template <typename Done>
+    bool WaitUntil(Done done) {
+        const auto end = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    DWORD uiThread_;
+};
+
+class DialogsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(strings.loaded());
+        wchar_t temp[MAX_PATH] = {};
+        ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
+        folder = std::wstring(temp) + L"sbp_dialogs_" + std::to_wstring(::GetCurrentProcessId());
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        jobPath = folder + L"\\week.bpj";
+        otherPath = folder + L"\\other.bpj";
+        for (const std::wstring& path : {jobPath, otherPath}) {
+            HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            ::CloseHandle(file);
+        }
+    }
+    void TearDown() override {
+        for (const wchar_t* name : {L"\\week.bpj", L"\\other.bpj", L"\\week2.bpj"})
+            ::DeleteFileW((folder + name).c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    }
+
+    // Runs show on this thread while script drives it from another.
+    template <typename Show>
+    auto Run(Show show, const std::function<void(Driver&, HWND)>& script) {
+        Driver driver(::GetCurrentThreadId());
+        std::thread thread([&] {
+            HWND dialog = driver.WaitForFileDialog();
+            if (dialog == nullptr) {
+                driver.failure = "no file dialog";
+                return;
+            }
+            script(driver, dialog);
+        });
+        auto result = show();
+        thread.join();
+        driver_ = std::move(driver);
+        return result;
+    }
+
+    SaveJobFileRequest ReadOnlyJobRequest() {
+        SaveJobFileRequest request;
+        request.initialName = jobPath;
+        request.readOnlyJob = true;
+        request.jobFilePath = jobPath;
+        request.caption = kCaption;
+        return request;
+    }
+    std::wstring Refusal() const {
+        return const_cast<ModuleStrings&>(strings).ResourceString(IDS_READONLY_JOB) + L"\r\n(" +
+               jobPath + L")";
+    }
+
+    ModuleStrings strings;
+    Win32MessageBoxes boxes;
+    CJobFileDialogs dialogs{strings, boxes};
+    std::wstring folder;
+    std::wstring jobPath;
+    std::wstring otherPath;
+    Driver driver_{0};
+};
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(::towlower(c));
+    return text;
+}
+
+// ---- the read-only job's own file
+
+class OwnFileTest : public DialogsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OwnFileTest, IsRefusedWithoutAnOverwriteQuestionAndAnotherNameIsAccepted) {
+    const std::wstring typed[] = {L"WEEK.BPJ", Lower(folder) + L"\\Week.Bpj", L"week"};
+    const std::wstring name = typed[GetParam()];
+
+    const SaveJobFileChoice choice =
+        Run([&] { return dialogs.ShowSaveDialog(ReadOnlyJobRequest()); },
+            [&](Driver& d, HWND dialog) {
+                // Another existing file first, declined: the overwrite question is
+                // then armed when the job's own name is typed.
+                d.Type(dialog, L"other.bpj");
+                d.Press(dialog, IDOK);
+                HWND box = d.WaitForBoxOrClose(dialog);
+                if (box == nullptr) return d.Fail(dialog, "no overwrite question");
+                d.Answer(box, dialog, IDNO);
+
+                d.Type(dialog, name);
+                d.Press(dialog, IDOK);
+                box = d.WaitForBoxOrClose(dialog);
+                if (box == nullptr) return;
+                // Yes, should it be the overwrite question: the refusal must follow.
+                const bool question = ::GetDlgItem(box, IDYES) != nullptr;
+                d.Answer(box, dialog, question ? IDYES : IDOK);
+                if (question) {
+                    HWND next = d.WaitForBoxOrClose(dialog);
+                    if (next == nullptr) return;
+                    d.Answer(next, dialog, IDOK);
+                }
+
+                d.Type(dialog, L"week2.bpj");
+                d.Press(dialog, IDOK);
+                if (HWND other = d.WaitForBoxOrClose(dialog)) d.Answer(other, dialog, IDNO);
+                if (::IsWindow(dialog)) d.Fail(dialog, "the dialog stayed open");
+            });
+
+    EXPECT_EQ(driver_.failure, "");
+    ASSERT_EQ(driver_.boxes.size(), 2u) << "the question for other.bpj, then one refusal";
+    EXPECT_TRUE(driver_.boxes[0].question);
+    EXPECT_EQ(driver_.boxes[1].caption, kCaption);
+    EXPECT_EQ(driver_.boxes[1].text, Refusal());
+    EXPECT_FALSE(driver_.boxes[1].question);
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedNames, OwnFileTest, ::testing::Values(0, 1, 2));
+
+TEST_F(DialogsTest, AnotherExistingFileOfAReadOnlyJobGetsTheOverwriteQuestion) {
+    const SaveJobFileChoice choice =
+        Run([&] { return dialogs.ShowSaveDialog(ReadOnlyJobRequest()); },
+            [&](Driver& d, HWND dialog) {
+                d.Type(dialog, L"other.bpj");
+                d.Press(dialog, IDOK);
+                if (HWND box = d.WaitForBoxOrClose(dialog)) d.Answer(box, dialog, IDYES);
+                if (d.WaitForBoxOrClose(dialog) != nullptr) d.Fail(dialog, "a second box");
+            });
+
+    EXPECT_EQ(driver_.failure, "");
+    ASSERT_EQ(driver_.boxes.size(), 1u);
+    EXPECT_TRUE(driver_.boxes[0].question) << "the platform's overwrite question";
+    EXPECT_NE(driver_.boxes[0].caption, kCaption);
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, otherPath)) << choice.path;
+}
+
+TEST_F(DialogsTest, AJobOpenedWritableIsSavedOverItsFileAfterTheQuestion) {
+    SaveJobFileRequest request = ReadOnlyJobRequest();
+    request.readOnlyJob = false;
+    const SaveJobFileChoice choice = Run([&] { return dialogs.ShowSaveDialog(request); },
+                                         [&](Driver& d, HWND dialog) {
+                                             d.Type(dialog, L"WEEK.BPJ");
+                                             d.Press(dialog, IDOK);
+                                             if (HWND box = d.WaitForBoxOrClose(dialog))
+                                                 d.Answer(box, dialog, IDYES);
+                                             if (d.WaitForBoxOrClose(dialog) != nullptr)
+                                                 d.Fail(dialog, "a second box");
+                                         });
+
+    EXPECT_EQ(driver_.failure, "");
+    ASSERT_EQ(driver_.boxes.size(), 1u);
+    EXPECT_TRUE(driver_.boxes[0].question);
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, jobPath)) << choice.path;
+}
+
+TEST_F(DialogsTest, ANewJobOpensInItsInitialFolderWithTheProposedName) {
+    SaveJobFileRequest request;
+    request.initialName = L"Tower.bpj";
+    request.initialFolder = folder;
+    request.caption = kCaption;
+    std::wstring shownFolder;
+    std::vector<std::wstring> types;
+    const SaveJobFileChoice choice = Run([&] { return dialogs.ShowSaveDialog(request); },
+                                         [&](Driver& d, HWND dialog) {
+                                             shownFolder = d.FolderOf(dialog);
+                                             types = d.FileTypes(dialog);
+                                             d.Press(dialog, IDOK);
+                                             if (d.WaitForBoxOrClose(dialog) != nullptr)
+                                                 d.Fail(dialog, "a message box");
+                                         });
+
+    EXPECT_EQ(driver_.failure, "");
+    EXPECT_TRUE(SamePathIgnoringCase(shownFolder, folder)) << shownFolder;
+    EXPECT_EQ(types, (std::vector<std::wstring>{L"Batch print jobs (*.bpj)", L"All files (*.*)"}));
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\Tower.bpj")) << choice.path;
+    ::DeleteFileW((folder + L"\\Tower.bpj").c_str());
+}
+
+TEST_F(DialogsTest, CancellingTheSaveDialogGivesCancel) {
+    const SaveJobFileChoice choice =
+        Run([&] { return dialogs.ShowSaveDialog(ReadOnlyJobRequest()); },
+            [&](Driver& d, HWND dialog) {
+                d.Press(dialog, IDCANCEL);
+                d.WaitForBoxOrClose(dialog);
+            });
+    EXPECT_EQ(driver_.failure, "");
+    EXPECT_EQ(choice.result, dialog::kCancel);
+    EXPECT_EQ(choice.path, L"");
+}
+
+// ---- the open dialog
+
+class OpenDialogTest : public DialogsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OpenDialogTest, NeedsAnExistingFileAndReportsTheReadOnlyBox) {
+    const bool checkReadOnly = GetParam();
+    const OpenJobFileChoice choice =
+        Run([&] { return dialogs.ShowOpenDialog(0); },
+            [&](Driver& d, HWND dialog) {
+                d.Type(dialog, folder + L"\\missing.bpj");
+                d.Press(dialog, IDOK);
+                if (HWND box = d.WaitForBoxOrClose(dialog)) {
+                    d.Answer(box, dialog, IDOK);
+                } else {
+                    return;
+                }
+                d.Type(dialog, jobPath);
+                if (checkReadOnly)
+                    ::SendMessageW(::GetDlgItem(dialog, kReadOnlyBox), BM_CLICK, 0, 0);
+                d.Press(dialog, IDOK);
+                if (d.WaitForBoxOrClose(dialog) != nullptr) d.Fail(dialog, "a second box");
+            });
+
+    EXPECT_EQ(driver_.failure, "");
+    ASSERT_EQ(driver_.boxes.size(), 1u) << "a name that does not exist is not accepted";
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, jobPath)) << choice.path;
+    EXPECT_EQ(choice.readOnly, checkReadOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnlyBox, OpenDialogTest, ::testing::Bool());
+
+// ---- the filter
+
+TEST(FilterTest, TabsAndBarsSeparateFieldsAlike) {
+    const std::wstring bars = L"Jobs (*.bpj)|*.bpj|All (*.*)|*.*|";
+    const std::wstring tabs = L"Jobs (*.bpj)\t*.bpj\tAll (*.*)\t*.*";
+    const std::wstring mixed = L"Jobs (*.bpj)\t*.bpj|All (*.*)\t*.*\t";
+    const std::wstring expected = std::wstring(L"Jobs (*.bpj)") + L'\0' + L"*.bpj" + L'\0' +
+                                  L"All (*.*)" + L'\0' + L"*.*" + L'\0' + L'\0';
+    const auto asText = [](const std::vector<wchar_t>& b) {
+        // Up to and including the first pair of terminators: what the dialog reads.
+        for (std::size_t i = 0; i + 1 < b.size(); ++i)
+            if (b[i] == L'\0' && b[i + 1] == L'\0') return std::wstring(b.data(), i + 2);
+        return std::wstring(b.begin(), b.end());
+    };
+    EXPECT_EQ(asText(MakeFilterBuffer(bars)), expected);
+    EXPECT_EQ(asText(MakeFilterBuffer(tabs)), expected);
+    EXPECT_EQ(asText(MakeFilterBuffer(mixed)), expected);
+    EXPECT_TRUE(MakeFilterBuffer(L"").empty());
+}
+
+TEST_F(DialogsTest, ATabSeparatedFilterListsTheSameTypesInTheDialog) {
+    std::vector<std::vector<std::wstring>> listed;
+    for (const wchar_t* filter :
+         {L"Jobs (*.bpj)|*.bpj|All (*.*)|*.*|", L"Jobs (*.bpj)\t*.bpj\tAll (*.*)\t*.*"}) {
+        CFileDialog dialog(true, kJobFileExtension, L"", kOpenJobFileFlags, filter, nullptr);
+        std::vector<std::wstring> types;
+        Run([&] { return dialog.DoModal(); },
+            [&](Driver& d, HWND window) {
+                types = d.FileTypes(window);
+                d.Press(window, IDCANCEL);
+                d.WaitForBoxOrClose(window);
+            });
+        EXPECT_EQ(driver_.failure, "");
+        listed.push_back(types);
+    }
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], (std::vector<std::wstring>{L"Jobs (*.bpj)", L"All (*.*)"}));
+    EXPECT_EQ(listed[1], listed[0]);
+}
+
+}  // namespace
