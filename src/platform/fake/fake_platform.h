@@ -5,6 +5,7 @@
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_info.h"
 #include "platform/fake/fake_os_version.h"
+#include "platform/fake/fake_printing.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shared_memory.h"
@@ -20,6 +21,7 @@ struct FakePlatform {
     FakeModuleInfo moduleInfo;
     FakeMessageBoxes messageBoxes;
     FakeProcesses processes;
+    FakePrinting printing;
 
     Platform platform() {
         Platform p;
@@ -31,6 +33,7 @@ struct FakePlatform {
         p.moduleInfo = &moduleInfo;
         p.messageBoxes = &messageBoxes;
         p.processes = &processes;
+        p.printing = &printing;
         return p;
     }
 };
