@@ -95,16 +95,16 @@ std::wstring CFileDialog::GetPathName() const {
 std::wstring CFileDialog::CurrentPath() const { return DialogText(dialog_, CDM_GETFILEPATH); }
 
 std::wstring CFileDialog::TypedPath() const {
-    std::wstring spec = DialogText(dialog_, CDM_GETSPEC);
+    std::wstring typed = DialogText(dialog_, CDM_GETSPEC);
     // A name in quotes is taken as it stands.
-    if (spec.size() >= 2 && spec.front() == L'"' && spec.back() == L'"')
-        spec = spec.substr(1, spec.size() - 2);
-    if (spec.empty()) return {};
-    std::wstring path = spec;
-    if (!IsAbsolute(spec)) {
+    if (typed.size() >= 2 && typed.front() == L'"' && typed.back() == L'"')
+        typed = typed.substr(1, typed.size() - 2);
+    if (typed.empty()) return {};
+    std::wstring path = typed;
+    if (!IsAbsolute(typed)) {
         std::wstring folder = DialogText(dialog_, CDM_GETFOLDERPATH);
         if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-        path = folder + spec;
+        path = folder + typed;
     }
     path = FullPath(path);
     const std::size_t slash = path.find_last_of(L"\\/");
