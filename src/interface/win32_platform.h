@@ -10,6 +10,7 @@
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shared_memory.h"
+#include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_unique_ids.h"
 #include "ui/win32_message_boxes.h"
 
@@ -23,6 +24,7 @@ struct Win32Platform {
     Win32MessageBoxes messageBoxes;
     Win32Processes processes;
     Win32Printing printing;
+    Win32ShellFolders shellFolders;
 
     Platform platform() {
         Platform p;
@@ -35,6 +37,7 @@ struct Win32Platform {
         p.messageBoxes = &messageBoxes;
         p.processes = &processes;
         p.printing = &printing;
+        p.shellFolders = &shellFolders;
         return p;
     }
 };

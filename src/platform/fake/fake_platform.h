@@ -8,6 +8,7 @@
 #include "platform/fake/fake_printing.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_shared_memory.h"
 #include "platform/fake/fake_unique_ids.h"
 #include "platform/platform.h"
@@ -22,6 +23,7 @@ struct FakePlatform {
     FakeMessageBoxes messageBoxes;
     FakeProcesses processes;
     FakePrinting printing;
+    FakeShellFolders shellFolders;
 
     Platform platform() {
         Platform p;
@@ -34,6 +36,7 @@ struct FakePlatform {
         p.messageBoxes = &messageBoxes;
         p.processes = &processes;
         p.printing = &printing;
+        p.shellFolders = &shellFolders;
         return p;
     }
 };
