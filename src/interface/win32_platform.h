@@ -12,6 +12,7 @@
 #include "platform/win32/win32_shared_memory.h"
 #include "platform/win32/win32_shell_folders.h"
 #include "platform/win32/win32_unique_ids.h"
+#include "platform/win32/win32_xml_documents.h"
 #include "ui/win32_message_boxes.h"
 
 struct Win32Platform {
@@ -25,6 +26,7 @@ struct Win32Platform {
     Win32Processes processes;
     Win32Printing printing;
     Win32ShellFolders shellFolders;
+    Win32XmlDocuments xmlDocuments;
 
     Platform platform() {
         Platform p;
@@ -38,6 +40,7 @@ struct Win32Platform {
         p.processes = &processes;
         p.printing = &printing;
         p.shellFolders = &shellFolders;
+        p.xmlDocuments = &xmlDocuments;
         return p;
     }
 };
