@@ -1,9 +1,10 @@
 // Loads SheafBatchPrint.dll from beside this program as a host does, lists
 // what it exports, starts it with a harmless export call and reports which
-// locale resource module it mapped.
+// locale resource module it mapped and which printer it would print on.
 #include <windows.h>
 
 #include <psapi.h>
+#include <winspool.h>
 
 #include <cstdio>
 #include <set>
@@ -22,12 +23,14 @@ void PrintExports(HMODULE module) {
     const auto* base = reinterpret_cast<const unsigned char*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (dir.VirtualAddress == 0) {
         std::printf("exports: none\n");
         return;
     }
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    const auto* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
     const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     std::printf("exports (%lu):\n", exports->NumberOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i)
@@ -75,14 +78,20 @@ int wmain() {
     if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel\\Plansight\\Settings", L"Locale",
                        RRF_RT_REG_SZ, nullptr, locale, &size) != ERROR_SUCCESS) {
         size = sizeof(locale);
-        if (::RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vantrel\\Plansight\\Settings",
-                           L"Locale", RRF_RT_REG_SZ, nullptr, locale, &size) != ERROR_SUCCESS)
+        if (::RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vantrel\\Plansight\\Settings", L"Locale",
+                           RRF_RT_REG_SZ, nullptr, locale, &size) != ERROR_SUCCESS)
             locale[0] = L'\0';
     }
     std::printf("locale setting: %ls\n", locale[0] ? locale : L"(none, en-US is used)");
     const std::set<std::wstring> mapped = MappedResourceModules();
     if (mapped.empty()) std::printf("resource module: none mapped\n");
     for (const std::wstring& m : mapped) std::printf("resource module: %ls\n", m.c_str());
+    wchar_t printer[256] = {};
+    DWORD printerLength = 256;
+    if (::GetDefaultPrinterW(printer, &printerLength))
+        std::printf("default printer: %ls\n", printer);
+    else
+        std::printf("default printer: none\n");
     ::FreeLibrary(module);
     return 0;
 }
