@@ -45,7 +45,9 @@ enum Attr {
     kAttrCount
 };
 
-const std::array<std::wstring, kAttrCount> kAttrNames = {
+static_assert(kAttrCount == CJobFile::kAttributeCount);
+
+constexpr std::array<std::wstring_view, kAttrCount> kAttrNames = {
     L"FileName",          L"PageSize",          L"NoOfSections",
     L"Print_to_scale",    L"Print_Style",       L"Print_What",
     L"Fit_To_Paper",      L"Paper_Size",        L"Paper_Size_Width",
@@ -57,41 +59,46 @@ const std::array<std::wstring, kAttrCount> kAttrNames = {
     L"HPIPMediaID",       L"HPIPExcludeEModel", L"HPIPPaperName"};
 
 std::wstring Text(const wchar_t* value) { return value != nullptr ? value : L""; }
+std::wstring_view TextView(const wchar_t* value) {
+    return value != nullptr ? std::wstring_view(value) : std::wstring_view();
+}
 
 bool HasName(const CBatchPrintProp& entry) {
     return entry.fileName != nullptr || entry.folder != nullptr;
 }
 
-// The attribute values of entry in table order.
-std::array<std::wstring, kAttrCount> AttributeValues(const CBatchPrintProp& entry) {
+// Writes the attributes of entry in table order, each value straight into
+// the text; false as soon as one cannot be written.
+bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatchPrintProp& entry) {
     const CommonPrintProperties& c = entry.common;
-    return {JoinEntryPath(entry),
-            Text(entry.pageSize),
-            FormatSigned(entry.sectionCount),
-            FormatUnsigned32(c.printToScale),
-            FormatSigned(c.printStyle),
-            FormatSigned(c.printWhat),
-            FormatBoolean(c.fitToPaper),
-            FormatUnsigned16(c.paperSize),
-            FormatSigned(c.paperSizeWidth),
-            FormatSigned(c.paperSizeHeight),
-            FormatSigned(c.orientation),
-            FormatSigned(c.copies),
-            Text(c.printerName),
-            FormatSigned(c.pageRange),
-            Text(c.printRangeStr),
-            FormatBoolean(c.reverseOrder),
-            FormatBoolean(c.collate),
-            FormatSigned(c.printColor),
-            FormatSigned(c.markupColor),
-            FormatSigned(c.printAlignment),
-            FormatBoolean(c.useSheafPaperSize),
-            FormatBoolean(c.printAsImage),
-            Text(c.paperName),
-            FormatBoolean(c.useHPIP),
-            FormatSigned(c.hpipMediaId),
-            FormatBoolean(c.hpipExcludeEModel),
-            Text(c.hpipPaperName)};
+    JobNumberBuffer n;
+    return out.Attribute(kAttrNames[kFileName], path) &&
+           out.Attribute(kAttrNames[kPageSize], TextView(entry.pageSize)) &&
+           out.Attribute(kAttrNames[kNoOfSections], FormatSigned(entry.sectionCount, n)) &&
+           out.Attribute(kAttrNames[kPrintToScale], FormatUnsigned32(c.printToScale, n)) &&
+           out.Attribute(kAttrNames[kPrintStyle], FormatSigned(c.printStyle, n)) &&
+           out.Attribute(kAttrNames[kPrintWhat], FormatSigned(c.printWhat, n)) &&
+           out.Attribute(kAttrNames[kFitToPaper], FormatBoolean(c.fitToPaper)) &&
+           out.Attribute(kAttrNames[kPaperSize], FormatUnsigned16(c.paperSize, n)) &&
+           out.Attribute(kAttrNames[kPaperSizeWidth], FormatSigned(c.paperSizeWidth, n)) &&
+           out.Attribute(kAttrNames[kPaperSizeHeight], FormatSigned(c.paperSizeHeight, n)) &&
+           out.Attribute(kAttrNames[kOrientation], FormatSigned(c.orientation, n)) &&
+           out.Attribute(kAttrNames[kCopies], FormatSigned(c.copies, n)) &&
+           out.Attribute(kAttrNames[kPrinterName], TextView(c.printerName)) &&
+           out.Attribute(kAttrNames[kPageRange], FormatSigned(c.pageRange, n)) &&
+           out.Attribute(kAttrNames[kPrintRangeStr], TextView(c.printRangeStr)) &&
+           out.Attribute(kAttrNames[kReverseOrder], FormatBoolean(c.reverseOrder)) &&
+           out.Attribute(kAttrNames[kCollate], FormatBoolean(c.collate)) &&
+           out.Attribute(kAttrNames[kPrintColor], FormatSigned(c.printColor, n)) &&
+           out.Attribute(kAttrNames[kMarkupColor], FormatSigned(c.markupColor, n)) &&
+           out.Attribute(kAttrNames[kPrintAlignment], FormatSigned(c.printAlignment, n)) &&
+           out.Attribute(kAttrNames[kUseSheafPaperSize], FormatBoolean(c.useSheafPaperSize)) &&
+           out.Attribute(kAttrNames[kPrintAsImage], FormatBoolean(c.printAsImage)) &&
+           out.Attribute(kAttrNames[kPaperName], TextView(c.paperName)) &&
+           out.Attribute(kAttrNames[kUseHpip], FormatBoolean(c.useHPIP)) &&
+           out.Attribute(kAttrNames[kHpipMediaId], FormatSigned(c.hpipMediaId, n)) &&
+           out.Attribute(kAttrNames[kHpipExcludeEModel], FormatBoolean(c.hpipExcludeEModel)) &&
+           out.Attribute(kAttrNames[kHpipPaperName], TextView(c.hpipPaperName));
 }
 
 }  // namespace
@@ -122,23 +129,26 @@ void CJobFile::RefreshSectionCount(std::size_t index) {
     entry.sectionCount = CountSheafFiles(fileSystem_, JoinEntryPath(entry));
 }
 
-bool CJobFile::WriteJobEntry(IXmlDocument& /*document*/, IXmlElement& root,
-                             const CBatchPrintProp& entry, bool& exists) {
-    IXmlElement* element = root.AppendElement(kEntryName);
-    if (element == nullptr) return false;
-    if (!HasName(entry)) return false;
-    exists = PathExists(fileSystem_, JoinEntryPath(entry));
-    const std::array<std::wstring, kAttrCount> values = AttributeValues(entry);
-    for (std::size_t i = 0; i < kAttrCount; ++i)
-        if (!element->SetAttribute(kAttrNames[i], values[i])) return false;
-    return true;
+bool CJobFile::WriteJobEntry(CXmlSerializer& out, const CBatchPrintProp& entry, bool& exists) {
+    out.StartElement(kEntryName);
+    bool written = false;
+    if (HasName(entry)) {
+        const std::wstring path = JoinEntryPath(entry);
+        exists = PathExists(fileSystem_, path);
+        written = WriteAttributes(out, path, entry);
+    }
+    out.EndElement();
+    return written;
 }
 
 bool CJobFile::SaveJobFile(const std::wstring& path, bool showMissingReport) {
-    std::unique_ptr<IXmlDocument> document = xmlDocuments_.CreateDocument();
-    if (!document) return false;
-    IXmlElement* root = document->CreateRoot(kRootName);
-    if (root == nullptr) return false;
+    // A job is only written where it can be read back.
+    if (!xmlDocuments_.CreateDocument()) return false;
+    // The text is written straight from the job with the shared serializer,
+    // not through a platform document, so both trees write the same bytes.
+    CXmlSerializer out;
+    out.Reserve(lastSaveBytes_);
+    out.StartElement(kRootName);
 
     std::wstring report = strings_.ResourceString(IDS_MISSING_REPORT_HEADING);
     int missing = 0;
@@ -146,14 +156,17 @@ bool CJobFile::SaveJobFile(const std::wstring& path, bool showMissingReport) {
         RefreshSectionCount(i);
         const CBatchPrintProp& entry = state_.jobEntries.At(i);
         bool exists = false;
-        WriteJobEntry(*document, *root, entry, exists);
+        WriteJobEntry(out, entry, exists);
         if (!exists && HasName(entry)) AppendReportLine(report, ++missing, entry);
     }
+    out.EndElement();
     if (missing > 0 && showMissingReport) messageBoxes_.Show(0, report, caption_, mb::kOk);
 
     // The file on disk is replaced only by a complete new one.
-    const std::optional<std::string> bytes = document->Save();
-    if (!bytes || !fileSystem_.ReplaceFileWith(path, *bytes)) return false;
+    const std::optional<std::string> bytes = out.Finish();
+    if (!bytes) return false;
+    lastSaveBytes_ = bytes->size() + bytes->size() / 8;
+    if (!fileSystem_.ReplaceFileWith(path, *bytes)) return false;
     state_.jobFilePath = path;
     return true;
 }
@@ -161,22 +174,21 @@ bool CJobFile::SaveJobFile(const std::wstring& path, bool showMissingReport) {
 bool CJobFile::ReadJobEntry(const std::vector<IXmlElement*>& elements, std::size_t index,
                             CBatchPrintProp& entry, bool& exists) {
     if (index >= elements.size() || elements[index] == nullptr) return false;
-    IXmlElement& element = *elements[index];
-    std::array<std::wstring, kAttrCount> v;
-    for (std::size_t i = 0; i < kAttrCount; ++i) {
-        std::optional<std::wstring> value = element.Attribute(kAttrNames[i]);
-        if (!value) return false;
-        v[i] = std::move(*value);
-    }
+    // One pass over the element's attributes; the first one of the table
+    // that is missing rejects the element.
+    std::array<std::wstring, kAttrCount>& v = values_;
+    if (elements[index]->ReadAttributes(kAttrNames, v) != kAttrCount) return false;
 
     // "folder\fileName", split at the last backslash; empty parts are absent.
-    const std::wstring& whole = v[kFileName];
+    std::wstring& whole = v[kFileName];
+    if (state_.checkFilesOnLoad) exists = PathExists(fileSystem_, whole);
     const std::size_t slash = whole.rfind(L'\\');
     if (slash != std::wstring::npos) {
-        SetString(entry.folder, whole.substr(0, slash).c_str());
-        SetString(entry.fileName, whole.substr(slash + 1).c_str());
+        // The value is ours to cut: the folder ends where the backslash was.
+        whole[slash] = L'\0';
+        SetString(entry.folder, whole.c_str());
+        SetString(entry.fileName, whole.c_str() + slash + 1);
     }
-    if (state_.checkFilesOnLoad) exists = PathExists(fileSystem_, whole);
 
     SetString(entry.pageSize, v[kPageSize].c_str());
     entry.sectionCount = ParseJobNumber(v[kNoOfSections]);
@@ -238,10 +250,21 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
     int missing = 0;
     int count = 0;
     for (std::size_t j = 0; j < elements->size(); ++j) {
-        CBatchPrintProp entry;
+        // Read in place into a fresh entry at the end, so it is not copied.
+        const std::size_t last = state_.jobEntries.Append(CBatchPrintProp());
+        CBatchPrintProp& entry = state_.jobEntries.At(last);
         bool exists = false;
-        if (!ReadJobEntry(*elements, j, entry, exists)) continue;
-        state_.jobEntries.Append(entry);
+        bool read = false;
+        try {
+            read = ReadJobEntry(*elements, j, entry, exists);
+        } catch (...) {
+            state_.jobEntries.RemoveAt(last);
+            throw;
+        }
+        if (!read) {
+            state_.jobEntries.RemoveAt(last);
+            continue;
+        }
         ++count;
         if (!exists && HasName(entry)) AppendReportLine(report, ++missing, entry);
     }

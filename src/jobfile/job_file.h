@@ -4,6 +4,7 @@
 // document with one "Sheaf_File" element of 27 attributes per entry.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/xml_documents.h"
+#include "platform/xml_serializer.h"
 #include "settings/resource_strings.h"
 
 class CJobFile {
@@ -41,10 +43,14 @@ class CJobFile {
     // Recounts the Sheaf documents of entry index when it is a folder entry.
     void RefreshSectionCount(std::size_t index);
 
-    // Appends one "Sheaf_File" element for entry to root; exists tells whether
-    // the entry's document or folder was found.
-    bool WriteJobEntry(IXmlDocument& document, IXmlElement& root, const CBatchPrintProp& entry,
-                       bool& exists);
+    // The attributes of an entry element.
+    static constexpr std::size_t kAttributeCount = 27;
+
+    // Writes one "Sheaf_File" element for entry into the open root element of
+    // out (an entry without a name gets an empty one, and false); exists
+    // tells whether the entry's document or folder was found. A value XML
+    // cannot carry makes out fail.
+    bool WriteJobEntry(CXmlSerializer& out, const CBatchPrintProp& entry, bool& exists);
     // Reads element index of elements into entry (freshly constructed); false
     // when the element lacks one of the attributes. exists is set only while
     // checkFilesOnLoad is true.
@@ -63,4 +69,9 @@ class CJobFile {
     IMessageBoxes& messageBoxes_;
     IResourceStrings& strings_;
     const std::wstring& caption_;
+    // The attribute values of the element being read, kept between elements
+    // so their storage is reused.
+    std::array<std::wstring, kAttributeCount> values_;
+    // About the size of the last file written, to reserve room for the next.
+    std::size_t lastSaveBytes_ = 0;
 };

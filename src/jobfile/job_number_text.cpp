@@ -39,19 +39,17 @@ std::int16_t ParseJobShort(std::wstring_view text) {
 
 bool ParseJobBoolean(std::wstring_view text) { return ParseJobNumber(text) != 0; }
 
-std::wstring FormatJobNumber(std::int64_t value) {
-    wchar_t digits[24];
-    std::size_t n = 0;
-    // Work on the negative side so the smallest value needs no special case.
+std::wstring_view FormatJobNumber(std::int64_t value, JobNumberBuffer& buffer) {
+    // Written from the end; work on the negative side so the smallest value
+    // needs no special case.
+    wchar_t* const end = buffer.digits + sizeof buffer.digits / sizeof buffer.digits[0];
+    wchar_t* p = end;
     const bool negative = value < 0;
     std::int64_t rest = negative ? value : -value;
     do {
-        digits[n++] = static_cast<wchar_t>(L'0' - rest % 10);
+        *--p = static_cast<wchar_t>(L'0' - rest % 10);
         rest /= 10;
     } while (rest != 0);
-    std::wstring text;
-    text.reserve(n + 1);
-    if (negative) text += L'-';
-    while (n > 0) text += digits[--n];
-    return text;
+    if (negative) *--p = L'-';
+    return std::wstring_view(p, static_cast<std::size_t>(end - p));
 }

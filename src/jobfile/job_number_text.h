@@ -16,10 +16,28 @@ std::int16_t ParseJobShort(std::wstring_view text);
 // True when ParseJobNumber is not 0.
 bool ParseJobBoolean(std::wstring_view text);
 
-// Decimal, a minus sign only for negative values, no leading zeros.
-std::wstring FormatJobNumber(std::int64_t value);
-inline std::wstring FormatSigned(std::int32_t value) { return FormatJobNumber(value); }
+// Room for the text of any 64-bit number.
+struct JobNumberBuffer {
+    wchar_t digits[24];
+};
+// Decimal, a minus sign only for negative values, no leading zeros; the
+// text is written into buffer and stays valid as long as it does.
+std::wstring_view FormatJobNumber(std::int64_t value, JobNumberBuffer& buffer);
+inline std::wstring FormatJobNumber(std::int64_t value) {
+    JobNumberBuffer buffer;
+    return std::wstring(FormatJobNumber(value, buffer));
+}
+inline std::wstring_view FormatSigned(std::int32_t value, JobNumberBuffer& buffer) {
+    return FormatJobNumber(value, buffer);
+}
 // The unsigned value of the field's 32 or 16 bits.
+inline std::wstring_view FormatUnsigned32(std::int32_t bits, JobNumberBuffer& buffer) {
+    return FormatJobNumber(static_cast<std::uint32_t>(bits), buffer);
+}
+inline std::wstring_view FormatUnsigned16(std::int16_t bits, JobNumberBuffer& buffer) {
+    return FormatJobNumber(static_cast<std::uint16_t>(bits), buffer);
+}
+inline std::wstring FormatSigned(std::int32_t value) { return FormatJobNumber(value); }
 inline std::wstring FormatUnsigned32(std::int32_t bits) {
     return FormatJobNumber(static_cast<std::uint32_t>(bits));
 }
@@ -27,4 +45,4 @@ inline std::wstring FormatUnsigned16(std::int16_t bits) {
     return FormatJobNumber(static_cast<std::uint16_t>(bits));
 }
 // -1 for true, 0 for false.
-inline std::wstring FormatBoolean(bool value) { return value ? L"-1" : L"0"; }
+inline std::wstring_view FormatBoolean(bool value) { return value ? L"-1" : L"0"; }

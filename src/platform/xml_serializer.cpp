@@ -1,5 +1,8 @@
 #include "platform/xml_serializer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsXmlCodePoint(char32_t c) {
@@ -93,6 +96,80 @@ void AppendWide(std::wstring& out, char32_t c) {
     out += static_cast<wchar_t>(c);
 }
 
+// Whether each of the eight bytes of word is plain ASCII text: 0x20..0x7F.
+bool IsPlainAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+    // With no high bit set, a byte below 0x20 borrows into its high bit.
+    return (word & kHigh) == 0 && ((word - kSpaces) & ~word & kHigh) == 0;
+}
+
+// A character copied into an attribute value as it is.
+bool IsPlainValueUnit(wchar_t unit) {
+    return unit >= 0x20 && unit < 0x80 && unit != L'&' && unit != L'<' && unit != L'>' &&
+           unit != L'"';
+}
+
+// Appends text as UTF-8, escaping & < > " and tab, line feed and carriage
+// return when escape is set; false for a code point XML cannot carry.
+bool AppendXmlText(std::string& out, std::wstring_view text, bool escape) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        // Runs of plain ASCII are copied unit by unit.
+        std::size_t end = i;
+        if (escape) {
+            while (end < n && IsPlainValueUnit(text[end])) ++end;
+        } else {
+            while (end < n && text[end] >= 0x20 && text[end] < 0x80) ++end;
+        }
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            char* p = out.data() + at;
+            for (std::size_t k = i; k < end; ++k) *p++ = static_cast<char>(text[k]);
+            i = end;
+            if (i == n) break;
+        }
+        if (escape) {
+            const char* escaped = nullptr;
+            switch (text[i]) {
+                case L'&':
+                    escaped = "&amp;";
+                    break;
+                case L'<':
+                    escaped = "&lt;";
+                    break;
+                case L'>':
+                    escaped = "&gt;";
+                    break;
+                case L'"':
+                    escaped = "&quot;";
+                    break;
+                case L'\t':
+                    escaped = "&#9;";
+                    break;
+                case L'\n':
+                    escaped = "&#10;";
+                    break;
+                case L'\r':
+                    escaped = "&#13;";
+                    break;
+                default:
+                    break;
+            }
+            if (escaped != nullptr) {
+                out += escaped;
+                ++i;
+                continue;
+            }
+        }
+        char32_t c = 0;
+        if (!NextCodePoint(text, i, c) || !IsXmlCodePoint(c)) return false;
+        AppendUtf8(out, c);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsXmlText(std::wstring_view text) {
@@ -104,9 +181,18 @@ bool IsXmlText(std::wstring_view text) {
 }
 
 bool IsXmlUtf8(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        // Plain ASCII needs no decoding, and is checked eight bytes at once.
+        std::uint64_t word = 0;
+        if (n - i >= sizeof word) {
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            if (IsPlainAsciiWord(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(utf8[i]);
-        // Plain ASCII needs no decoding.
         if (b >= 0x20 && b < 0x80) {
             ++i;
             continue;
@@ -118,24 +204,18 @@ bool IsXmlUtf8(std::string_view utf8) {
 }
 
 std::optional<std::string> Utf8FromWide(std::wstring_view text) {
-    // Most text is plain ASCII: one pass to check, one to copy.
-    std::size_t plain = 0;
-    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x80) ++plain;
-    std::string out(plain, '\0');
-    for (std::size_t i = 0; i < plain; ++i) out[i] = static_cast<char>(text[i]);
-    for (std::size_t i = plain; i < text.size();) {
-        char32_t c = 0;
-        if (!NextCodePoint(text, i, c) || !IsXmlCodePoint(c)) return std::nullopt;
-        AppendUtf8(out, c);
-    }
+    std::string out;
+    out.reserve(text.size());
+    if (!AppendXmlText(out, text, false)) return std::nullopt;
     return out;
 }
 
-std::wstring WideFromUtf8(std::string_view utf8) {
+void AssignWideFromUtf8(std::wstring& out, std::string_view utf8) {
     std::size_t plain = 0;
     while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) < 0x80) ++plain;
-    std::wstring out(plain, L'\0');
-    for (std::size_t i = 0; i < plain; ++i) out[i] = static_cast<wchar_t>(utf8[i]);
+    out.resize(plain);
+    wchar_t* p = out.data();
+    for (std::size_t i = 0; i < plain; ++i) p[i] = static_cast<wchar_t>(utf8[i]);
     for (std::size_t i = plain; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -147,6 +227,11 @@ std::wstring WideFromUtf8(std::string_view utf8) {
         if (!NextUtf8(utf8, i, c)) c = 0xFFFD;
         AppendWide(out, c);
     }
+}
+
+std::wstring WideFromUtf8(std::string_view utf8) {
+    std::wstring out;
+    AssignWideFromUtf8(out, utf8);
     return out;
 }
 
@@ -157,83 +242,34 @@ void CXmlSerializer::CloseOpenStartTag() {
     }
 }
 
-void CXmlSerializer::OpenTag(std::string_view utf8Name) {
-    if (utf8Name.empty() || (open_.empty() && wroteRoot_)) failed_ = true;
+void CXmlSerializer::StartElement(std::wstring_view name) {
+    if (name.empty() || (open_.empty() && wroteRoot_)) failed_ = true;
     CloseOpenStartTag();
     out_ += '<';
-    out_ += utf8Name;
-    open_.emplace_back(utf8Name);
+    const std::size_t offset = out_.size();
+    if (!AppendXmlText(out_, name, false)) failed_ = true;
+    open_.push_back({offset, out_.size() - offset});
     startTagOpen_ = true;
     wroteRoot_ = true;
 }
 
-void CXmlSerializer::StartElement(std::wstring_view name) {
-    std::optional<std::string> utf8 = Utf8FromWide(name);
-    if (!utf8) failed_ = true;
-    OpenTag(utf8 ? *utf8 : std::string());
-}
-
-void CXmlSerializer::StartElementUtf8(std::string_view name) {
-    if (!IsXmlUtf8(name)) failed_ = true;
-    OpenTag(name);
-}
-
-void CXmlSerializer::AppendEscaped(std::string_view v) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const char* escaped = nullptr;
-        switch (v[i]) {
-            case '&':
-                escaped = "&amp;";
-                break;
-            case '<':
-                escaped = "&lt;";
-                break;
-            case '>':
-                escaped = "&gt;";
-                break;
-            case '"':
-                escaped = "&quot;";
-                break;
-            case '\t':
-                escaped = "&#9;";
-                break;
-            case '\n':
-                escaped = "&#10;";
-                break;
-            case '\r':
-                escaped = "&#13;";
-                break;
-            default:
-                continue;
-        }
-        out_.append(v.data() + start, i - start);
-        out_ += escaped;
-        start = i + 1;
-    }
-    out_.append(v.data() + start, v.size() - start);
-}
-
-void CXmlSerializer::Attribute(std::wstring_view name, std::wstring_view value) {
-    std::optional<std::string> utf8Name = Utf8FromWide(name);
-    std::optional<std::string> utf8Value = Utf8FromWide(value);
-    if (!utf8Name || !utf8Value) {
+bool CXmlSerializer::Attribute(std::wstring_view name, std::wstring_view value) {
+    if (!startTagOpen_ || name.empty()) {
         failed_ = true;
-        return;
-    }
-    AttributeUtf8(*utf8Name, *utf8Value);
-}
-
-void CXmlSerializer::AttributeUtf8(std::string_view name, std::string_view value) {
-    if (!startTagOpen_ || name.empty() || !IsXmlUtf8(name) || !IsXmlUtf8(value)) {
-        failed_ = true;
-        return;
+        return false;
     }
     out_ += ' ';
-    out_ += name;
+    if (!AppendXmlText(out_, name, false)) {
+        failed_ = true;
+        return false;
+    }
     out_ += "=\"";
-    AppendEscaped(value);
+    if (!AppendXmlText(out_, value, true)) {
+        failed_ = true;
+        return false;
+    }
     out_ += '"';
+    return true;
 }
 
 void CXmlSerializer::EndElement() {
@@ -245,8 +281,9 @@ void CXmlSerializer::EndElement() {
         out_ += "/>";
         startTagOpen_ = false;
     } else {
+        const OpenName name = open_.back();
         out_ += "</";
-        out_ += open_.back();
+        out_.append(out_, name.offset, name.length);
         out_ += '>';
     }
     open_.pop_back();

@@ -6,6 +6,7 @@
 // and one trailing line feed. Text XML cannot carry fails the whole output.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +25,23 @@ std::optional<std::string> Utf8FromWide(std::wstring_view text);
 // Wide text of utf8, which must be well-formed (as parsers deliver it);
 // anything else gives U+FFFD for the bad bytes.
 std::wstring WideFromUtf8(std::string_view utf8);
+// The same into out, whose storage is reused.
+void AssignWideFromUtf8(std::wstring& out, std::string_view utf8);
 
+// Writes a document element by element, straight into its text: names and
+// values are encoded and escaped as they come, with no document in between.
+// Only one root element may be written.
 class CXmlSerializer {
   public:
+    // Room for about this many bytes of text, so a large document is not
+    // copied while it grows.
+    void Reserve(std::size_t bytes) { out_.reserve(bytes); }
     // Opens an element inside the element opened last (or as the root).
     void StartElement(std::wstring_view name);
-    void StartElementUtf8(std::string_view name);
-    // An attribute of the element just opened, before any child.
-    void Attribute(std::wstring_view name, std::wstring_view value);
-    void AttributeUtf8(std::string_view name, std::string_view value);
+    // An attribute of the element just opened, before any child; false (and
+    // the whole output fails) when the name is empty, when name or value
+    // holds text XML cannot carry, or when no start tag is open.
+    bool Attribute(std::wstring_view name, std::wstring_view value);
     // Closes the element opened last.
     void EndElement();
     // The finished text with its trailing line feed; nullopt when some text
@@ -40,12 +49,15 @@ class CXmlSerializer {
     std::optional<std::string> Finish();
 
   private:
-    void OpenTag(std::string_view utf8Name);
     void CloseOpenStartTag();
-    void AppendEscaped(std::string_view utf8Value);
 
     std::string out_;
-    std::vector<std::string> open_;
+    // Where each open element's name starts in out_ and how long it is.
+    struct OpenName {
+        std::size_t offset;
+        std::size_t length;
+    };
+    std::vector<OpenName> open_;
     bool startTagOpen_ = false;
     bool failed_ = false;
     bool wroteRoot_ = false;

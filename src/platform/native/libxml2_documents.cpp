@@ -4,8 +4,6 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <libxml/dict.h>
-
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -24,9 +22,6 @@ struct XmlCharFree {
 };
 using XmlTextPtr = std::unique_ptr<xmlChar, XmlCharFree>;
 
-const xmlChar* AsXml(const std::string& utf8) {
-    return reinterpret_cast<const xmlChar*>(utf8.c_str());
-}
 std::string_view AsView(const xmlChar* text) {
     return text == nullptr ? std::string_view()
                            : std::string_view(reinterpret_cast<const char*>(text));
@@ -42,7 +37,7 @@ void IgnoreStructuredError(void*, xmlErrorPtr) {}
 
 // Whether utf8 spells name; the job file's names are ASCII, so most
 // comparisons need no conversion.
-bool SameName(std::string_view utf8, const std::wstring& name) {
+bool SameName(std::string_view utf8, std::wstring_view name) {
     std::size_t i = 0;
     for (; i < name.size(); ++i) {
         if (static_cast<std::uint32_t>(name[i]) >= 0x80) {
@@ -61,51 +56,69 @@ bool HasName(const xmlNode* node, const std::string& name) {
            AsView(node->name) == std::string_view(name);
 }
 
-class CLibxml2Document;
+// The text of an attribute, as UTF-8, into out.
+void AssignValue(std::wstring& out, const xmlAttr* a) {
+    if (a->children == nullptr) {
+        out.clear();
+    } else if (a->children->next == nullptr && a->children->type == XML_TEXT_NODE) {
+        AssignWideFromUtf8(out, AsView(a->children->content));
+    } else {
+        XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
+        AssignWideFromUtf8(out, AsView(value.get()));
+    }
+}
 
 class CLibxml2Element : public IXmlElement {
   public:
-    CLibxml2Element(CLibxml2Document& document, xmlNode* node) : document_(document), node_(node) {}
-    IXmlElement* AppendElement(const std::wstring& name) override;
-    bool SetAttribute(const std::wstring& name, const std::wstring& value) override;
-    std::optional<std::wstring> Attribute(const std::wstring& name) override;
+    explicit CLibxml2Element(xmlNode* node) : node_(node) {}
+
+    std::size_t ReadAttributes(std::span<const std::wstring_view> names,
+                               std::span<std::wstring> values) override {
+        const std::size_t count = names.size();
+        // Which names were found; tables are short.
+        constexpr std::size_t kWords = 4;
+        std::uint64_t found[kWords] = {};
+        if (count > kWords * 64 || values.size() < count) return 0;
+        // Attributes usually come in the table's order, so each name is first
+        // looked for where the last one was found.
+        std::size_t next = 0;
+        for (const xmlAttr* a = node_->properties; a != nullptr; a = a->next) {
+            // Unprefixed attributes only, as a lookup by qualified name finds them.
+            if (a->ns != nullptr) continue;
+            const std::string_view name = AsView(a->name);
+            std::size_t k = count;
+            if (next < count && SameName(name, names[next])) {
+                k = next;
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (SameName(name, names[i])) {
+                        k = i;
+                        break;
+                    }
+            }
+            if (k == count) continue;
+            next = k + 1;
+            const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+            if ((found[k / 64] & bit) != 0) continue;
+            found[k / 64] |= bit;
+            AssignValue(values[k], a);
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
+        return count;
+    }
 
   private:
-    CLibxml2Document& document_;
     xmlNode* node_;
-    xmlAttr* cursor_ = nullptr;
 };
 
 class CLibxml2Document : public IXmlDocument {
   public:
-    CLibxml2Document() : doc_(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"))) {
-        // Names are interned in a dictionary, as the parser does.
-        if (doc_) doc_->dict = xmlDictCreate();
-    }
-    bool Created() const { return doc_ != nullptr; }
-
-    IXmlElement* CreateRoot(const std::wstring& name) override {
-        if (!doc_ || xmlDocGetRootElement(doc_.get()) != nullptr) return nullptr;
-        xmlNode* node = NewElement(name);
-        if (node == nullptr) return nullptr;
-        xmlDocSetRootElement(doc_.get(), node);
-        return Wrap(node);
-    }
-
-    std::optional<std::string> Save() override {
-        if (!doc_ || unwritable_) return std::nullopt;
-        const xmlNode* root = xmlDocGetRootElement(doc_.get());
-        if (root == nullptr) return std::nullopt;
-        CXmlSerializer out;
-        Write(out, root);
-        return out.Finish();
-    }
-
     bool Load(std::string_view utf8Text) override {
         if (utf8Text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             return false;
         elements_.clear();
-        unwritable_ = false;
+        doc_.reset();
         DocPtr parsed(xmlReadMemory(utf8Text.data(), static_cast<int>(utf8Text.size()), nullptr,
                                     "UTF-8",
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
@@ -119,14 +132,15 @@ class CLibxml2Document : public IXmlDocument {
     }
 
     std::optional<std::vector<IXmlElement*>> ElementsByTagName(const std::wstring& name) override {
-        if (!doc_) return std::nullopt;
         const std::optional<std::string> utf8 = Utf8FromWide(name);
         if (!utf8) return std::nullopt;
         std::vector<IXmlElement*> found;
+        if (!doc_) return found;
         // Depth first in document order, without recursion.
         xmlNode* node = xmlDocGetRootElement(doc_.get());
         while (node != nullptr) {
-            if (node->type == XML_ELEMENT_NODE && HasName(node, *utf8)) found.push_back(Wrap(node));
+            if (node->type == XML_ELEMENT_NODE && HasName(node, *utf8))
+                found.push_back(&elements_.emplace_back(node));
             if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
                 node = node->children;
                 continue;
@@ -140,78 +154,10 @@ class CLibxml2Document : public IXmlDocument {
         return found;
     }
 
-    xmlNode* NewElement(const std::wstring& name) {
-        const std::optional<std::string> utf8 = Utf8FromWide(name);
-        if (!utf8 || utf8->empty() || !doc_) return nullptr;
-        return xmlNewDocNode(doc_.get(), nullptr, AsXml(*utf8), nullptr);
-    }
-    IXmlElement* Wrap(xmlNode* node) { return &elements_.emplace_back(*this, node); }
-    // A value that cannot be written spoils the whole document.
-    void MarkUnwritable() { unwritable_ = true; }
-
   private:
-    static void Write(CXmlSerializer& out, const xmlNode* element) {
-        out.StartElementUtf8(AsView(element->name));
-        for (const xmlAttr* a = element->properties; a != nullptr; a = a->next) {
-            if (a->children != nullptr && a->children->next == nullptr &&
-                a->children->type == XML_TEXT_NODE) {
-                out.AttributeUtf8(AsView(a->name), AsView(a->children->content));
-            } else {
-                XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
-                out.AttributeUtf8(AsView(a->name), AsView(value.get()));
-            }
-        }
-        for (const xmlNode* child = element->children; child != nullptr; child = child->next)
-            if (child->type == XML_ELEMENT_NODE) Write(out, child);
-        out.EndElement();
-    }
-
     DocPtr doc_;
     std::deque<CLibxml2Element> elements_;
-    bool unwritable_ = false;
 };
-
-IXmlElement* CLibxml2Element::AppendElement(const std::wstring& name) {
-    xmlNode* child = document_.NewElement(name);
-    if (child == nullptr) return nullptr;
-    if (xmlAddChild(node_, child) == nullptr) {
-        xmlFreeNode(child);
-        return nullptr;
-    }
-    return document_.Wrap(child);
-}
-
-bool CLibxml2Element::SetAttribute(const std::wstring& name, const std::wstring& value) {
-    const std::optional<std::string> utf8Name = Utf8FromWide(name);
-    const std::optional<std::string> utf8Value = Utf8FromWide(value);
-    if (!utf8Name || utf8Name->empty() || !utf8Value) {
-        document_.MarkUnwritable();
-        return false;
-    }
-    return xmlNewProp(node_, AsXml(*utf8Name), AsXml(*utf8Value)) != nullptr;
-}
-
-std::optional<std::wstring> CLibxml2Element::Attribute(const std::wstring& name) {
-    // Lookups usually come in the attributes' own order, so the search starts
-    // after the attribute found last and wraps around.
-    xmlAttr* start =
-        cursor_ != nullptr && cursor_->next != nullptr ? cursor_->next : node_->properties;
-    xmlAttr* a = start;
-    if (a == nullptr) return std::nullopt;
-    do {
-        // Unprefixed attributes only, as a lookup by qualified name finds them.
-        if (a->ns == nullptr && SameName(AsView(a->name), name)) {
-            cursor_ = a;
-            if (a->children == nullptr) return std::wstring();
-            if (a->children->next == nullptr && a->children->type == XML_TEXT_NODE)
-                return WideFromUtf8(AsView(a->children->content));
-            XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
-            return WideFromUtf8(AsView(value.get()));
-        }
-        a = a->next != nullptr ? a->next : node_->properties;
-    } while (a != start);
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -223,7 +169,5 @@ CLibxml2Documents::CLibxml2Documents() {
 }
 
 std::unique_ptr<IXmlDocument> CLibxml2Documents::CreateDocument() {
-    auto document = std::make_unique<CLibxml2Document>();
-    if (!document->Created()) return nullptr;
-    return document;
+    return std::make_unique<CLibxml2Document>();
 }

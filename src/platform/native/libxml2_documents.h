@@ -1,6 +1,6 @@
 // XML documents over libxml2's tree, for the native tree. The parser never
 // loads a document type, substitutes no entities and opens no file or
-// network address; writing goes through the shared serializer.
+// network address.
 #pragma once
 
 #include "platform/xml_documents.h"

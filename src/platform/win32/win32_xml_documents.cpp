@@ -5,11 +5,10 @@
 #include <oleauto.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <utility>
-
-#include "platform/xml_serializer.h"
 
 namespace {
 
@@ -128,18 +127,64 @@ std::wstring NodeName(IXMLDOMNode* node) {
     return name.Text();
 }
 
-class Win32XmlDocument;
+std::wstring_view TextOf(const BString& text) {
+    return text.get() != nullptr ? std::wstring_view(text.get(), ::SysStringLen(text.get()))
+                                 : std::wstring_view();
+}
 
 class Win32XmlElement : public IXmlElement {
   public:
-    Win32XmlElement(Win32XmlDocument& document, ComPtr<IXMLDOMElement> element)
-        : document_(document), element_(std::move(element)) {}
-    IXmlElement* AppendElement(const std::wstring& name) override;
-    bool SetAttribute(const std::wstring& name, const std::wstring& value) override;
-    std::optional<std::wstring> Attribute(const std::wstring& name) override;
+    explicit Win32XmlElement(ComPtr<IXMLDOMElement> element) : element_(std::move(element)) {}
+
+    std::size_t ReadAttributes(std::span<const std::wstring_view> names,
+                               std::span<std::wstring> values) override {
+        const std::size_t count = names.size();
+        constexpr std::size_t kWords = 4;
+        std::uint64_t found[kWords] = {};
+        if (count > kWords * 64 || values.size() < count) return 0;
+        ComPtr<IXMLDOMNamedNodeMap> attributes;
+        long length = 0;
+        if (FAILED(element_->get_attributes(attributes.put())) || !attributes ||
+            FAILED(attributes->get_length(&length)))
+            return 0;
+        // Attributes usually come in the table's order, so each name is first
+        // looked for where the last one was found.
+        std::size_t next = 0;
+        for (long i = 0; i < length; ++i) {
+            ComPtr<IXMLDOMNode> attribute;
+            if (FAILED(attributes->get_item(i, attribute.put())) || !attribute) continue;
+            // The qualified name, as a lookup by name compares it.
+            BString nameText;
+            if (FAILED(attribute->get_nodeName(nameText.put()))) continue;
+            const std::wstring_view name = TextOf(nameText);
+            std::size_t k = count;
+            if (next < count && name == names[next]) {
+                k = next;
+            } else {
+                for (std::size_t j = 0; j < count; ++j)
+                    if (name == names[j]) {
+                        k = j;
+                        break;
+                    }
+            }
+            if (k == count) continue;
+            next = k + 1;
+            const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+            if ((found[k / 64] & bit) != 0) continue;
+            Variant value;
+            if (attribute->get_nodeValue(value.put()) != S_OK || value.get().vt != VT_BSTR)
+                continue;
+            const BSTR text = value.get().bstrVal;
+            values[k].assign(text != nullptr ? text : L"",
+                             text != nullptr ? ::SysStringLen(text) : 0);
+            found[k / 64] |= bit;
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
+        return count;
+    }
 
   private:
-    Win32XmlDocument& document_;
     ComPtr<IXMLDOMElement> element_;
 };
 
@@ -163,43 +208,24 @@ class Win32XmlDocument : public IXmlDocument {
         return true;
     }
 
-    IXmlElement* CreateRoot(const std::wstring& name) override {
-        ComPtr<IXMLDOMElement> existing;
-        if (SUCCEEDED(doc_->get_documentElement(existing.put())) && existing) return nullptr;
-        ComPtr<IXMLDOMElement> root = NewElement(name);
-        if (!root) return nullptr;
-        ComPtr<IXMLDOMNode> added;
-        if (FAILED(doc_->appendChild(root.get(), added.put()))) return nullptr;
-        return Wrap(std::move(root));
-    }
-
-    std::optional<std::string> Save() override {
-        if (unwritable_) return std::nullopt;
-        ComPtr<IXMLDOMElement> root;
-        if (FAILED(doc_->get_documentElement(root.put())) || !root) return std::nullopt;
-        CXmlSerializer out;
-        if (!Write(out, root.get())) return std::nullopt;
-        return out.Finish();
-    }
-
     bool Load(std::string_view utf8Text) override {
         elements_.clear();
-        unwritable_ = false;
         if (utf8Text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2))
             return false;
-        std::wstring wide;
+        // The text goes into the string the parser takes, without a copy
+        // in between.
+        BString text;
         if (!utf8Text.empty()) {
             const int size = static_cast<int>(utf8Text.size());
             const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Text.data(),
                                                      size, nullptr, 0);
             if (length <= 0) return false;
-            wide.resize(static_cast<std::size_t>(length));
+            text.Adopt(::SysAllocStringLen(nullptr, static_cast<UINT>(length)));
+            if (text.get() == nullptr) return false;
             if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Text.data(), size,
-                                      wide.data(), length) != length)
+                                      text.get(), length) != length)
                 return false;
         }
-        BString text(wide);
-        if (text.get() == nullptr && !wide.empty()) return false;
         VARIANT_BOOL ok = VARIANT_FALSE;
         if (doc_->loadXML(text.get(), &ok) != S_OK || ok != VARIANT_TRUE) return false;
         // A document type is refused before parsing; should one get here, it
@@ -226,93 +252,17 @@ class Win32XmlDocument : public IXmlDocument {
             // Some MSXML versions also match prefixed names; a tag name is
             // the qualified name, as in the native tree.
             if (NodeName(element.get()) != name) continue;
-            found.push_back(Wrap(std::move(element)));
+            found.push_back(&elements_.emplace_back(std::move(element)));
         }
         return found;
     }
 
-    ComPtr<IXMLDOMElement> NewElement(const std::wstring& name) {
-        ComPtr<IXMLDOMElement> element;
-        BString tag(name);
-        if (name.empty() || FAILED(doc_->createElement(tag.get(), element.put()))) element.reset();
-        return element;
-    }
-    IXmlElement* Wrap(ComPtr<IXMLDOMElement> element) {
-        return &elements_.emplace_back(*this, std::move(element));
-    }
-    // A value that cannot be written spoils the whole document.
-    void MarkUnwritable() { unwritable_ = true; }
-
   private:
-    static bool Write(CXmlSerializer& out, IXMLDOMElement* element) {
-        out.StartElement(NodeName(element));
-        ComPtr<IXMLDOMNamedNodeMap> attributes;
-        if (FAILED(element->get_attributes(attributes.put())) || !attributes) return false;
-        long count = 0;
-        if (FAILED(attributes->get_length(&count))) return false;
-        for (long i = 0; i < count; ++i) {
-            ComPtr<IXMLDOMNode> attribute;
-            if (FAILED(attributes->get_item(i, attribute.put())) || !attribute) return false;
-            BString value;
-            if (FAILED(attribute->get_text(value.put()))) return false;
-            out.Attribute(NodeName(attribute.get()), value.Text());
-        }
-        ComPtr<IXMLDOMNode> child;
-        if (FAILED(element->get_firstChild(child.put()))) return false;
-        while (child) {
-            DOMNodeType type = NODE_INVALID;
-            if (FAILED(child->get_nodeType(&type))) return false;
-            if (type == NODE_ELEMENT) {
-                ComPtr<IXMLDOMElement> childElement = child.As<IXMLDOMElement>(IID_IXMLDOMElement);
-                if (!childElement || !Write(out, childElement.get())) return false;
-            }
-            ComPtr<IXMLDOMNode> next;
-            if (FAILED(child->get_nextSibling(next.put()))) return false;
-            child = std::move(next);
-        }
-        out.EndElement();
-        return true;
-    }
-
     // Declared first, so COM outlives every interface below.
     ComApartment apartment_;
     ComPtr<IXMLDOMDocument> doc_;
     std::deque<Win32XmlElement> elements_;
-    bool unwritable_ = false;
 };
-
-IXmlElement* Win32XmlElement::AppendElement(const std::wstring& name) {
-    ComPtr<IXMLDOMElement> child = document_.NewElement(name);
-    if (!child) return nullptr;
-    ComPtr<IXMLDOMNode> added;
-    if (FAILED(element_->appendChild(child.get(), added.put()))) return nullptr;
-    return document_.Wrap(std::move(child));
-}
-
-bool Win32XmlElement::SetAttribute(const std::wstring& name, const std::wstring& value) {
-    if (name.empty() || !IsXmlText(name) || !IsXmlText(value)) {
-        document_.MarkUnwritable();
-        return false;
-    }
-    BString attributeName(name);
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = ::SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
-    if (v.bstrVal == nullptr) return false;
-    const HRESULT hr = element_->setAttribute(attributeName.get(), v);
-    ::VariantClear(&v);
-    return SUCCEEDED(hr);
-}
-
-std::optional<std::wstring> Win32XmlElement::Attribute(const std::wstring& name) {
-    BString attributeName(name);
-    Variant value;
-    if (element_->getAttribute(attributeName.get(), value.put()) != S_OK) return std::nullopt;
-    if (value.get().vt != VT_BSTR) return std::nullopt;
-    const BSTR text = value.get().bstrVal;
-    return text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
-}
 
 }  // namespace
 

@@ -1,6 +1,5 @@
-// XML documents over MSXML 6.0, through COM. Documents never load a document
-// type or an external resource; writing goes through the shared serializer,
-// so the bytes match the native tree's.
+// XML documents over MSXML 6.0, through COM, for reading job files.
+// Documents never load a document type or an external resource.
 #pragma once
 
 #include "platform/xml_documents.h"

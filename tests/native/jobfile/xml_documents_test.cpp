@@ -2,24 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "native/jobfile/xml_documents_under_test.h"
+#include "platform/xml_serializer.h"
 
 namespace {
 
-TEST(XmlDocumentsTest, WritesElementsAndAttributesInOrderOnOneLine) {
-    TreeXmlDocuments documents;
-    std::unique_ptr<IXmlDocument> doc = documents.CreateDocument();
-    ASSERT_TRUE(doc);
-    IXmlElement* root = doc->CreateRoot(L"configuration_file");
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(doc->CreateRoot(L"second"), nullptr);
-    IXmlElement* a = root->AppendElement(L"Sheaf_File");
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->SetAttribute(L"z", L"1 & <2> \"3\" '4'"));
-    EXPECT_TRUE(a->SetAttribute(L"a", L"tab\tlf\ncr\r"));
-    EXPECT_TRUE(a->SetAttribute(L"m", L"\u00DC\u56F3"));
-    EXPECT_TRUE(a->SetAttribute(L"e", L""));
-    ASSERT_NE(root->AppendElement(L"Sheaf_File"), nullptr);
-    const std::optional<std::string> bytes = doc->Save();
+// Writing goes through the shared serializer in both trees.
+TEST(XmlSerializerTest, WritesElementsAndAttributesInOrderOnOneLine) {
+    CXmlSerializer out;
+    out.StartElement(L"configuration_file");
+    out.StartElement(L"Sheaf_File");
+    EXPECT_TRUE(out.Attribute(L"z", L"1 & <2> \"3\" '4'"));
+    EXPECT_TRUE(out.Attribute(L"a", L"tab\tlf\ncr\r"));
+    EXPECT_TRUE(out.Attribute(L"m", L"\u00DC\u56F3"));
+    EXPECT_TRUE(out.Attribute(L"e", L""));
+    out.EndElement();
+    out.StartElement(L"Sheaf_File");
+    out.EndElement();
+    out.EndElement();
+    const std::optional<std::string> bytes = out.Finish();
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes,
               "<configuration_file><Sheaf_File z=\"1 &amp; &lt;2&gt; &quot;3&quot; '4'\" "
@@ -27,29 +27,59 @@ TEST(XmlDocumentsTest, WritesElementsAndAttributesInOrderOnOneLine) {
               "<Sheaf_File/></configuration_file>\n");
 }
 
-TEST(XmlDocumentsTest, AnEmptyDocumentCannotBeSaved) {
-    TreeXmlDocuments documents;
-    std::unique_ptr<IXmlDocument> doc = documents.CreateDocument();
-    ASSERT_TRUE(doc);
-    EXPECT_FALSE(doc->Save());
+TEST(XmlSerializerTest, OnlyOneWellNestedRootCanBeFinished) {
+    CXmlSerializer empty;
+    EXPECT_FALSE(empty.Finish());
+
+    CXmlSerializer second;
+    second.StartElement(L"configuration_file");
+    second.EndElement();
+    second.StartElement(L"second");
+    second.EndElement();
+    EXPECT_FALSE(second.Finish());
+
+    CXmlSerializer open;
+    open.StartElement(L"r");
+    EXPECT_FALSE(open.Finish());
+
+    CXmlSerializer late;
+    late.StartElement(L"r");
+    late.StartElement(L"e");
+    late.EndElement();
+    EXPECT_FALSE(late.Attribute(L"after", L"child"));
+    late.EndElement();
+    EXPECT_FALSE(late.Finish());
 }
 
-TEST(XmlDocumentsTest, AValueXmlCannotCarrySpoilsTheSave) {
+TEST(XmlSerializerTest, AValueXmlCannotCarrySpoilsTheOutput) {
     const std::wstring badValues[] = {std::wstring(L"a\x01z"), std::wstring(1, L'\0'),
                                       std::wstring(L"\xFFFF"),
                                       std::wstring(1, static_cast<wchar_t>(0xD800))};
     for (const std::wstring& bad : badValues) {
-        TreeXmlDocuments documents;
-        std::unique_ptr<IXmlDocument> doc = documents.CreateDocument();
-        ASSERT_TRUE(doc);
-        IXmlElement* root = doc->CreateRoot(L"r");
-        ASSERT_NE(root, nullptr);
-        IXmlElement* e = root->AppendElement(L"e");
-        ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(e->SetAttribute(L"good", L"x"));
-        EXPECT_FALSE(e->SetAttribute(L"bad", bad));
-        EXPECT_FALSE(doc->Save());
+        for (const bool asName : {false, true}) {
+            CXmlSerializer out;
+            out.StartElement(L"r");
+            out.StartElement(L"e");
+            EXPECT_TRUE(out.Attribute(L"good", L"x"));
+            EXPECT_FALSE(asName ? out.Attribute(L"n" + bad, L"x") : out.Attribute(L"bad", bad));
+            out.EndElement();
+            out.EndElement();
+            EXPECT_FALSE(out.Finish());
+        }
     }
+    CXmlSerializer unnamed;
+    unnamed.StartElement(L"r");
+    EXPECT_FALSE(unnamed.Attribute(L"", L"x"));
+    unnamed.EndElement();
+    EXPECT_FALSE(unnamed.Finish());
+}
+
+// The value of the attribute name of element, or nullopt when it has none.
+std::optional<std::wstring> AttributeOf(IXmlElement& element, std::wstring_view name) {
+    const std::wstring_view names[] = {name};
+    std::wstring values[1];
+    if (element.ReadAttributes(names, values) != 0) return values[0];
+    return std::nullopt;
 }
 
 TEST(XmlDocumentsTest, LoadsAndFindsElementsInDocumentOrder) {
@@ -63,12 +93,38 @@ TEST(XmlDocumentsTest, LoadsAndFindsElementsInDocumentOrder) {
     const std::optional<std::vector<IXmlElement*>> found = doc->ElementsByTagName(L"Sheaf_File");
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 3u);
-    EXPECT_EQ((*found)[0]->Attribute(L"n"), L"1");
-    EXPECT_EQ((*found)[1]->Attribute(L"n"), L"2");
-    EXPECT_EQ((*found)[2]->Attribute(L"n"), L"3");
-    EXPECT_EQ((*found)[0]->Attribute(L"v"), std::wstring(L"a&b\t\U0010FFFF"));
-    EXPECT_EQ((*found)[0]->Attribute(L"N"), std::nullopt);  // names are case-sensitive
-    EXPECT_EQ((*found)[1]->Attribute(L"v"), std::nullopt);
+    EXPECT_EQ(AttributeOf(*(*found)[0], L"n"), L"1");
+    EXPECT_EQ(AttributeOf(*(*found)[1], L"n"), L"2");
+    EXPECT_EQ(AttributeOf(*(*found)[2], L"n"), L"3");
+    EXPECT_EQ(AttributeOf(*(*found)[0], L"v"), std::wstring(L"a&b\t\U0010FFFF"));
+    EXPECT_EQ(AttributeOf(*(*found)[0], L"N"), std::nullopt);  // names are case-sensitive
+    EXPECT_EQ(AttributeOf(*(*found)[1], L"v"), std::nullopt);
+}
+
+TEST(XmlDocumentsTest, ReadsATableOfAttributesInOnePass) {
+    TreeXmlDocuments documents;
+    std::unique_ptr<IXmlDocument> doc = documents.CreateDocument();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(
+        doc->Load("<r xmlns:x=\"urn:x\">"
+                  "<e c=\"3\" extra=\"?\" a=\"1&amp;\" x:b=\"prefixed\" b=\"\" B=\"other case\"/>"
+                  "<e a=\"1\" c=\"3\"/><e b=\"2\" x:a=\"prefixed\"/><e/></r>"));
+    const std::optional<std::vector<IXmlElement*>> found = doc->ElementsByTagName(L"e");
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 4u);
+    const std::wstring_view names[] = {L"a", L"b", L"c"};
+    std::wstring values[3] = {L"stale", L"stale", L"stale"};
+    // Out of order, with extra, prefixed and other-case attributes passed over.
+    EXPECT_EQ((*found)[0]->ReadAttributes(names, values), 3u);
+    EXPECT_EQ(values[0], L"1&");
+    EXPECT_EQ(values[1], L"");
+    EXPECT_EQ(values[2], L"3");
+    // The first name of the table the element lacks.
+    EXPECT_EQ((*found)[1]->ReadAttributes(names, values), 1u);
+    EXPECT_EQ(values[0], L"1");
+    EXPECT_EQ((*found)[2]->ReadAttributes(names, values), 0u);
+    EXPECT_EQ((*found)[3]->ReadAttributes(names, values), 0u);
+    EXPECT_EQ((*found)[3]->ReadAttributes({}, {}), 0u);
 }
 
 TEST(XmlDocumentsTest, RefusesTextThatIsNotWellFormed) {
