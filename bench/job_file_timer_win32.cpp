@@ -23,17 +23,16 @@ double Now() {
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-template <typename F>
-double Median(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = Now();
-        if (!f()) return -1;
-        times.push_back(Now() - start);
+// Run times in seconds, for their minimum and median.
+struct Times {
+    std::vector<double> runs;
+    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double Median() const {
+        std::vector<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+};
 
 // MSXML alone: the file's text in, the document written to memory, the bytes
 // into a file, as the job's are.
@@ -92,25 +91,49 @@ int main() {
         const std::wstring caption = L"Batch Print";
         CJobFile jobFile(state, fs, documents, boxes, strings, caption);
 
-        const int runs = 7;
-        const double ours = Median(runs, [&] {
-            if (!jobFile.SaveJobFile(kBenchJobPath, false)) return false;
+        // The two sides take turns, so a busy machine slows both alike.
+        const int runs = 9;
+        Times save, load, ours, bare;
+        std::string bytes;
+        for (int i = 0; i < runs && status == 0; ++i) {
+            const double start = Now();
+            const bool saved = jobFile.SaveJobFile(kBenchJobPath, false);
+            const double between = Now();
             state.checkFilesOnLoad = true;
             const int count = jobFile.LoadJobFile(kBenchJobPath);
             state.checkFilesOnLoad = false;
-            return count == static_cast<int>(kBenchEntries);
-        });
-        const std::string bytes = *fs.Contents(kBenchJobPath);
-        const double bare = Median(runs, [&] { return BareLoadSave(bytes, fs); });
-        std::printf("entries %u, file %u bytes\n", static_cast<unsigned>(kBenchEntries),
-                    static_cast<unsigned>(bytes.size()));
-        std::printf("job save+load (MSXML): %.1f ms\n", ours * 1000);
-        std::printf("bare MSXML load+save:  %.1f ms\n", bare * 1000);
-        if (ours < 0 || bare <= 0) {
+            const double end = Now();
+            if (!saved || count != static_cast<int>(kBenchEntries)) {
+                status = 1;
+                break;
+            }
+            save.runs.push_back(between - start);
+            load.runs.push_back(end - between);
+            ours.runs.push_back(end - start);
+            if (bytes.empty()) bytes = *fs.Contents(kBenchJobPath);
+            const double bareStart = Now();
+            if (!BareLoadSave(bytes, fs)) {
+                status = 1;
+                break;
+            }
+            bare.runs.push_back(Now() - bareStart);
+        }
+        if (status != 0) {
             std::printf("a run failed\n");
-            status = 1;
         } else {
-            std::printf("ratio: %.2f\n", ours / bare);
+            std::printf("entries %u, file %u bytes, %d runs (min / median)\n",
+                        static_cast<unsigned>(kBenchEntries), static_cast<unsigned>(bytes.size()),
+                        runs);
+            std::printf("job save (MSXML):      %7.1f / %7.1f ms\n", save.Min() * 1000,
+                        save.Median() * 1000);
+            std::printf("job load (MSXML):      %7.1f / %7.1f ms\n", load.Min() * 1000,
+                        load.Median() * 1000);
+            std::printf("job save+load (MSXML): %7.1f / %7.1f ms\n", ours.Min() * 1000,
+                        ours.Median() * 1000);
+            std::printf("bare MSXML load+save:  %7.1f / %7.1f ms\n", bare.Min() * 1000,
+                        bare.Median() * 1000);
+            std::printf("ratio: %.2f (min) %.2f (median)\n", ours.Min() / bare.Min(),
+                        ours.Median() / bare.Median());
         }
     }
     ::CoUninitialize();
