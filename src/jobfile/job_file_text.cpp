@@ -1,5 +1,7 @@
 #include "jobfile/job_file_text.h"
 
+#include <array>
+
 #include "platform/xml_serializer.h"
 
 namespace {
@@ -139,6 +141,14 @@ std::optional<Declaration> ReadDeclaration(std::string_view text) {
     return d;
 }
 
+// The characters a start tag is walked by: quotes, '>', '/' and '<'.
+constexpr auto kTagMarkup = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'"', '\'', '>', '/', '<'}) table[c] = true;
+    return table;
+}();
+bool IsTagMarkup(char c) { return kTagMarkup[static_cast<unsigned char>(c)]; }
+
 // Number of code points in a run of well-formed UTF-8.
 std::size_t CodePoints(std::string_view utf8) {
     std::size_t n = 0;
@@ -194,6 +204,9 @@ bool WithinLimits(std::string_view text) {
             ++i;
             bool closed = false;
             while (i < n && !closed) {
+                // Names, '=' and white space need no look.
+                while (i < n && !IsTagMarkup(text[i])) ++i;
+                if (i == n) break;
                 const char c = text[i];
                 if (c == '"' || c == '\'') {
                     const std::size_t end = text.find(c, i + 1);

@@ -31,24 +31,6 @@ bool NextCodePoint(std::wstring_view text, std::size_t& i, char32_t& c) {
     return !(unit >= 0xD800 && unit <= 0xDFFF) && unit <= 0x10FFFF;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at i; false for a malformed one (i then points
 // past its first byte).
 bool NextUtf8(std::string_view s, std::size_t& i, char32_t& c) {
@@ -110,64 +92,93 @@ bool IsPlainValueUnit(wchar_t unit) {
            unit != L'"';
 }
 
+// The UTF-8 bytes of c in bytes; their number.
+std::size_t EncodeUtf8(char32_t c, char (&bytes)[4]) {
+    if (c < 0x80) {
+        bytes[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+        bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The escaped form of unit in an attribute value, or null when it has none.
+const char* EscapeOf(wchar_t unit) {
+    switch (unit) {
+        case L'&':
+            return "&amp;";
+        case L'<':
+            return "&lt;";
+        case L'>':
+            return "&gt;";
+        case L'"':
+            return "&quot;";
+        case L'\t':
+            return "&#9;";
+        case L'\n':
+            return "&#10;";
+        case L'\r':
+            return "&#13;";
+        default:
+            return nullptr;
+    }
+}
+
 // Appends text as UTF-8, escaping & < > " and tab, line feed and carriage
 // return when escape is set; false for a code point XML cannot carry.
 bool AppendXmlText(std::string& out, std::wstring_view text, bool escape) {
     const std::size_t n = text.size();
+    std::size_t w = out.size();
+    // Room for every remaining unit as one byte is kept at all times, so plain
+    // ASCII is copied without a check; escapes and longer encodings make more.
+    out.resize(w + n);
+    char* p = out.data();
+    auto write = [&](const char* bytes, std::size_t count, std::size_t unitsLeft) {
+        if (out.size() - w < count + unitsLeft) {
+            // The string's own growth keeps this amortised.
+            out.resize(w + count + unitsLeft);
+            p = out.data();
+        }
+        std::memcpy(p + w, bytes, count);
+        w += count;
+    };
+    bool ok = true;
     for (std::size_t i = 0; i < n;) {
-        // Runs of plain ASCII are copied unit by unit.
-        std::size_t end = i;
-        if (escape) {
-            while (end < n && IsPlainValueUnit(text[end])) ++end;
-        } else {
-            while (end < n && text[end] >= 0x20 && text[end] < 0x80) ++end;
+        const wchar_t unit = text[i];
+        if (escape ? IsPlainValueUnit(unit) : (unit >= 0x20 && unit < 0x80)) {
+            p[w++] = static_cast<char>(unit);
+            ++i;
+            continue;
         }
-        if (end > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            char* p = out.data() + at;
-            for (std::size_t k = i; k < end; ++k) *p++ = static_cast<char>(text[k]);
-            i = end;
-            if (i == n) break;
-        }
-        if (escape) {
-            const char* escaped = nullptr;
-            switch (text[i]) {
-                case L'&':
-                    escaped = "&amp;";
-                    break;
-                case L'<':
-                    escaped = "&lt;";
-                    break;
-                case L'>':
-                    escaped = "&gt;";
-                    break;
-                case L'"':
-                    escaped = "&quot;";
-                    break;
-                case L'\t':
-                    escaped = "&#9;";
-                    break;
-                case L'\n':
-                    escaped = "&#10;";
-                    break;
-                case L'\r':
-                    escaped = "&#13;";
-                    break;
-                default:
-                    break;
-            }
-            if (escaped != nullptr) {
-                out += escaped;
-                ++i;
-                continue;
-            }
+        if (const char* escaped = escape ? EscapeOf(unit) : nullptr) {
+            ++i;
+            write(escaped, std::strlen(escaped), n - i);
+            continue;
         }
         char32_t c = 0;
-        if (!NextCodePoint(text, i, c) || !IsXmlCodePoint(c)) return false;
-        AppendUtf8(out, c);
+        if (!NextCodePoint(text, i, c) || !IsXmlCodePoint(c)) {
+            ok = false;
+            break;
+        }
+        char bytes[4];
+        write(bytes, EncodeUtf8(c, bytes), n - i);
     }
-    return true;
+    out.resize(w);
+    return ok;
 }
 
 }  // namespace

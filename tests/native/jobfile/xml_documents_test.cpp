@@ -27,6 +27,25 @@ TEST(XmlSerializerTest, WritesElementsAndAttributesInOrderOnOneLine) {
               "<Sheaf_File/></configuration_file>\n");
 }
 
+// Escapes and characters of several bytes make the text longer than the
+// value; a long run of them must come out whole.
+TEST(XmlSerializerTest, LongValuesThatGrowWhenEncodedComeOutWhole) {
+    std::wstring value;
+    std::string expected = "<r v=\"";
+    for (int i = 0; i < 5000; ++i) {
+        value += L"&\u00DC\U0001D11Ea\n";
+        expected +=
+            "&amp;\xC3\x9C\xF0\x9D\x84\x9E"
+            "a&#10;";
+    }
+    expected += "\"/>\n";
+    CXmlSerializer out;
+    out.StartElement(L"r");
+    EXPECT_TRUE(out.Attribute(L"v", value));
+    out.EndElement();
+    EXPECT_EQ(out.Finish(), expected);
+}
+
 TEST(XmlSerializerTest, OnlyOneWellNestedRootCanBeFinished) {
     CXmlSerializer empty;
     EXPECT_FALSE(empty.Finish());
