@@ -101,6 +101,21 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            out.Attribute(kAttrNames[kHpipPaperName], TextView(c.hpipPaperName));
 }
 
+// Gives back the storage of the reused attribute values when a whole file
+// has been read, so a file of long values does not keep it.
+class CReleaseValues {
+  public:
+    explicit CReleaseValues(std::array<std::wstring, kAttrCount>& values) : values_(values) {}
+    ~CReleaseValues() {
+        for (std::wstring& value : values_) std::wstring().swap(value);
+    }
+    CReleaseValues(const CReleaseValues&) = delete;
+    CReleaseValues& operator=(const CReleaseValues&) = delete;
+
+  private:
+    std::array<std::wstring, kAttrCount>& values_;
+};
+
 }  // namespace
 
 CJobFile::CJobFile(CJobState& state, IFileSystem& fileSystem, IXmlDocuments& xmlDocuments,
@@ -245,6 +260,7 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
         document->ElementsByTagName(kEntryName);
     if (!elements) return 0;
 
+    const CReleaseValues release(values_);
     state_.jobEntries.RemoveAll();
     std::wstring report = strings_.ResourceString(IDS_MISSING_REPORT_HEADING);
     int missing = 0;
@@ -290,6 +306,7 @@ int CJobFile::CompareJobWithFile() {
         document->ElementsByTagName(kEntryName);
     if (!elements) return JobFileUnreadable;
     if (elements->size() != state_.jobEntries.Size()) return JobChanged;
+    const CReleaseValues release(values_);
     for (std::size_t i = 0; i < elements->size(); ++i) {
         CBatchPrintProp entry;
         bool exists = false;
