@@ -77,7 +77,7 @@ typedef struct CBatchPrintProp {
     INT32 progressCount; /* shared record: documents printed so far */
     BYTE printDone;      /* shared record: printing is over */
     BYTE padding137[3];
-    INT32 printFailed;   /* shared record: 1 when printing failed */
+    INT32 printFailed; /* shared record: 1 when printing failed */
 } CBatchPrintProp;
 
 /* Called when a batch print has ended or was cancelled. */

@@ -4,6 +4,9 @@
 // are chosen to fit these widths in every language.
 #pragma once
 
+// Read by the resource compiler: one rectangle a line, kept unwrapped.
+// clang-format off
+
 // Common spacing.
 #define MARGIN 7
 #define BUTTON_W 50
@@ -91,3 +94,4 @@
 #define PROGRESS_H 72
 #define RC_PROGRESS_TEXT 10, MARGIN, (PROGRESS_W - 20), 18
 #define RC_PROGRESS_CANCEL (PROGRESS_W - 10 - BUTTON_W), (PROGRESS_H - MARGIN - BUTTON_H), BUTTON_W, BUTTON_H
+// clang-format on

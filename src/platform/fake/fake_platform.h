@@ -8,8 +8,8 @@
 #include "platform/fake/fake_printing.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
-#include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_shared_memory.h"
+#include "platform/fake/fake_shell_folders.h"
 #include "platform/fake/fake_unique_ids.h"
 #include "platform/platform.h"
 
