@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "SheafBatchPrint.h"
 #include "win32_test_support.h"
@@ -84,6 +85,53 @@ TEST_F(ExportsTest, TheResourceModuleIsMappedAtTheFirstCallAndReleasedAtUnload) 
     ::FreeLibrary(module);
     module = nullptr;
     EXPECT_TRUE(win32test::MappedFilesNamed(L"SheafBatchPrintRes.dll").empty());
+}
+
+// Takes every free piece of the address space, so that no further block of
+// any size worth mentioning can be had, and gives it back on destruction.
+class AddressSpaceExhaustion {
+  public:
+    AddressSpaceExhaustion() {
+        for (SIZE_T size = SIZE_T(1) << 30; size >= 64 * 1024; size /= 2) {
+            while (void* block = ::VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS))
+                reserved_.push_back(block);
+        }
+    }
+    ~AddressSpaceExhaustion() {
+        for (void* block : reserved_) ::VirtualFree(block, 0, MEM_RELEASE);
+    }
+    AddressSpaceExhaustion(const AddressSpaceExhaustion&) = delete;
+    AddressSpaceExhaustion& operator=(const AddressSpaceExhaustion&) = delete;
+
+  private:
+    std::vector<void*> reserved_;
+};
+
+TEST_F(ExportsTest, AnOutOfMemoryErrorInsideAnExportIsContained) {
+    auto show = win32test::ProcAddress<ShowFn>(module, "ShowBatchPrintUI");
+    auto cancel = win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint");
+    cancel();  // started beforehand, so the failing call meets only the copy
+    // The module copies the host's printer name first; a name of 4 MB cannot
+    // be copied once the address space is gone, and the copy raises.
+    std::wstring hugeName(2 * 1024 * 1024, L'P');
+    CommonPrintProperties host{};
+    host.printerName = hugeName.data();
+    host.usePrinterName = 1;
+    HANDLE before = nullptr;
+    ASSERT_TRUE(::GetCurrentActCtx(&before));
+    bool result = true;
+    {
+        AddressSpaceExhaustion exhausted;
+        result = show(nullptr, &host, &CountFinished);
+    }
+    EXPECT_FALSE(result);
+    HANDLE after = nullptr;
+    ASSERT_TRUE(::GetCurrentActCtx(&after));
+    EXPECT_EQ(before, after) << "the caller's state is restored on the way out";
+    if (before) ::ReleaseActCtx(before);
+    if (after) ::ReleaseActCtx(after);
+    cancel();  // the module still answers
+    EXPECT_EQ(finishedCalls, 0);
 }
 
 TEST_F(ExportsTest, TheModuleCarriesItsCommonControlsManifestAsResourceTwo) {
