@@ -143,6 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  dialog::kOk, true, false, 1, kWeek, false, 0}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return info.param.name; });
 
+TEST_F(WizardFrameTest, ANewJobThatCannotBeNamedIsNotHandedOnWithoutAFile) {
+    // A first entry without a name gives no name to save the job under.
+    AddEntry(L"C:\\Plans", nullptr);
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    StartAt(3);
+    jobFile.compareResult = kNotSaved;
+    for (int answer : {mb::kAnswerYes, mb::kAnswerNo}) {
+        boxes.shown.clear();
+        boxes.answers.push_back(answer);
+        rules.OnOK();
+        EXPECT_TRUE(view.endResults.empty()) << answer;
+        ASSERT_EQ(boxes.shown.size(), std::size_t{2});
+        EXPECT_EQ(boxes.shown[1].text, L"The job could not be saved.");
+    }
+    EXPECT_TRUE(jobFile.saves.empty());
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+}
+
 TEST_F(WizardFrameTest, AnUnreadableJobFileIsReportedWithAnOkButtonOnly) {
     StartAt(3);
     jobFile.compareResult = kUnreadable;
