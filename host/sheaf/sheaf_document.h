@@ -115,3 +115,9 @@ struct SheafDocument {
     std::vector<SheafSheet> sheets;
     friend bool operator==(const SheafDocument&, const SheafDocument&) = default;
 };
+
+// Appends an item to the content or a shape to the markup layer. Out of line
+// on purpose: building these variants inline lets GCC 12 at -O3 report
+// members of the other alternatives as uninitialised.
+void SheafAddItem(SheafSheet& sheet, SheafShape shape, SheafColor color, double penWidth = 0);
+void SheafAddMarkup(SheafSheet& sheet, SheafShape shape);

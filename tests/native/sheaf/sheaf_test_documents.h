@@ -8,21 +8,21 @@ inline SheafDocument EveryShapeDocument() {
     SheafDocument doc;
     SheafSheet a;
     a.paper = SheafPaper{297, 210, kSheafUnitsMillimetres};
-    a.content.push_back({SheafLine{{0, 0}, {297, 210}}, {10, 20, 30}, 0.35});
-    a.content.push_back({SheafPolyline{{{1, 1}, {2.5, 3.25}, {-4, 1e-7}}}, {0, 128, 0}, 0});
-    a.content.push_back({SheafRectangle{{10, 10}, {287, 200}}, {0, 0, 0}, 0.7});
-    a.content.push_back({SheafArc{{50, 50}, 12.5, -90, 270}, {0, 0, 255}, 0.25});
-    a.content.push_back({SheafFilledArea{{{0, 0}, {5, 0}, {5, 5}, {0, 5}}}, {200, 200, 0}, 0});
-    a.content.push_back({SheafText{{20, 20},
-                                   5,
-                                   "Gr\xC3\xBC\xC3\x9F"
-                                   "e & <Ma\xC3\x9F>"},
-                         {1, 2, 3},
-                         0});
+    SheafAddItem(a, SheafLine{{0, 0}, {297, 210}}, {10, 20, 30}, 0.35);
+    SheafAddItem(a, SheafPolyline{{{1, 1}, {2.5, 3.25}, {-4, 1e-7}}}, {0, 128, 0}, 0);
+    SheafAddItem(a, SheafRectangle{{10, 10}, {287, 200}}, {0, 0, 0}, 0.7);
+    SheafAddItem(a, SheafArc{{50, 50}, 12.5, -90, 270}, {0, 0, 255}, 0.25);
+    SheafAddItem(a, SheafFilledArea{{{0, 0}, {5, 0}, {5, 5}, {0, 5}}}, {200, 200, 0}, 0);
+    SheafAddItem(a,
+                 SheafText{{20, 20},
+                           5,
+                           "Gr\xC3\xBC\xC3\x9F"
+                           "e & <Ma\xC3\x9F>"},
+                 {1, 2, 3}, 0);
     a.markup.color = {255, 0, 0};
     a.markup.penWidth = 0.5;
-    a.markup.shapes.push_back(SheafText{{30, 30}, 3.5, "Check \"this\" 'now'"});
-    a.markup.shapes.push_back(SheafArc{{100, 100}, 10, 0, 360});
+    SheafAddMarkup(a, SheafText{{30, 30}, 3.5, "Check \"this\" 'now'"});
+    SheafAddMarkup(a, SheafArc{{100, 100}, 10, 0, 360});
     doc.sheets.push_back(a);
 
     SheafSheet b;  // no paper, nothing on it
@@ -30,7 +30,7 @@ inline SheafDocument EveryShapeDocument() {
 
     SheafSheet c;
     c.paper = SheafPaper{8.5, 11, kSheafUnitsInches};
-    c.content.push_back({SheafLine{{0.1, 0.1}, {8.4, 10.9}}, {255, 255, 255}, 0.01});
+    SheafAddItem(c, SheafLine{{0.1, 0.1}, {8.4, 10.9}}, {255, 255, 255}, 0.01);
     doc.sheets.push_back(c);
 
     SheafSheet d;
