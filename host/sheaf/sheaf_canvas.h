@@ -1,0 +1,28 @@
+// What the renderer draws on: a device surface in device units, origin at the
+// top left, y downwards. The GDI canvas draws into a device context; the
+// recording canvas keeps the calls for tests.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "sheaf/sheaf_document.h"
+
+struct SheafDevicePoint {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const SheafDevicePoint&, const SheafDevicePoint&) = default;
+};
+
+class ISheafCanvas {
+  public:
+    virtual ~ISheafCanvas() = default;
+    // An open line through the points; width 0 is the device's thinnest line.
+    virtual void StrokePolyline(std::span<const SheafDevicePoint> points, SheafColor color,
+                                double width) = 0;
+    // A closed polygon, filled, without an outline.
+    virtual void FillPolygon(std::span<const SheafDevicePoint> points, SheafColor color) = 0;
+    // One line of UTF-8 text, `baselineLeft` the left end of its baseline.
+    virtual void DrawText(SheafDevicePoint baselineLeft, double height, std::string_view text,
+                          SheafColor color) = 0;
+};
