@@ -51,6 +51,8 @@ std::int32_t SetString(wchar_t*& slot, const wchar_t* value) {
     return static_cast<std::int32_t>(length);
 }
 
+void FreeString(wchar_t*& slot) { FreeBlock(slot); }
+
 void FreeStrings(CommonPrintProperties& r) {
     FreeBlock(r.printerName);
     FreeBlock(r.prnFileName);

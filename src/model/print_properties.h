@@ -92,6 +92,8 @@ struct CBatchPrintProp {
 // gives 0. Raises COutOfMemoryError when no block can be had (slot is null).
 std::int32_t SetString(wchar_t*& slot, const wchar_t* value);
 
+// Frees a block stored by SetString (or a copy) and leaves the slot null.
+void FreeString(wchar_t*& slot);
 // Frees every string block of the record and leaves the slots null.
 void FreeStrings(CommonPrintProperties& record);
 void FreeStrings(CBatchPrintProp& entry);
