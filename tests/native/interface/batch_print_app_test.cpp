@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cwctype>
 #include <memory>
 #include <vector>
@@ -347,6 +348,30 @@ TEST_F(AppTest, ExitInstanceClosesAndReleasesTheSharedRecord) {
     EXPECT_EQ(left->common.printerName, nullptr) << "the strings are freed";
     EXPECT_EQ(left->fileName, nullptr);
     EXPECT_EQ(left->pageSize, nullptr);
+}
+
+TEST_F(AppTest, HostFlagsOfAnyNonZeroByteAreTrue) {
+    app.InitInstance();
+    app.runWizard = [](WindowHandle) { return 2; };
+    const std::size_t flags[] = {offsetof(CommonPrintProperties, usePrinterName),
+                                 offsetof(CommonPrintProperties, useHPIP),
+                                 offsetof(CommonPrintProperties, hostFlag),
+                                 offsetof(CommonPrintProperties, hpipExcludeEModel),
+                                 offsetof(CommonPrintProperties, collate),
+                                 offsetof(CommonPrintProperties, reverseOrder),
+                                 offsetof(CommonPrintProperties, useSheafPaperSize),
+                                 offsetof(CommonPrintProperties, fitToPaper),
+                                 offsetof(CommonPrintProperties, useDefaultResolution),
+                                 offsetof(CommonPrintProperties, printAsImage)};
+    for (unsigned char byte : {0x02, 0xFF}) {
+        // The host's record as another compiler may have left it.
+        CommonPrintProperties host;
+        for (std::size_t offset : flags) reinterpret_cast<unsigned char*>(&host)[offset] = byte;
+        app.ShowBatchPrintUI(0x77, &host, nullptr);
+        const auto* taken = reinterpret_cast<const unsigned char*>(&app.defaultProps.common);
+        for (std::size_t offset : flags)
+            EXPECT_EQ(taken[offset], 1) << "flag at " << offset << " from byte " << int(byte);
+    }
 }
 
 TEST_F(AppTest, DeleteTemporaryJobFileOnlyDeletesTemporaryFiles) {
