@@ -1,6 +1,6 @@
 #include "handoff/shared_record.h"
 
-#include <atomic>
+#include "handoff/progress_fields.h"
 
 CSharedRecord::~CSharedRecord() { CloseSharedRecord(*this); }
 
@@ -18,7 +18,11 @@ CSharedRecord::Slots CSharedRecord::SlotsOf(CBatchPrintProp& r) {
 void CSharedRecord::ForgetForeignStrings() {
     Slots slots = SlotsOf(*view_);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (*slots[i] != stored_[i]) *slots[i] = nullptr;
+        if (*slots[i] == stored_[i]) continue;
+        // Someone else wrote this slot: the value there is not ours to read or
+        // free, and the block we stored there is no longer held by anything.
+        *slots[i] = nullptr;
+        FreeString(stored_[i]);
     }
 }
 
@@ -35,48 +39,40 @@ CBatchPrintProp* CSharedRecord::Record() {
 
 bool CSharedRecord::StoreAll(const CBatchPrintProp& source) {
     if (view_ == nullptr) return false;
+    // Taken before any slot of the record changes, since source may be the
+    // record seen through another view; the copy's own printFailed is unused.
+    const CBatchPrintProp own(source);
     ForgetForeignStrings();
-    try {
-        CopyAllFrom(*view_, source);
-    } catch (...) {
-        RememberStrings();
-        throw;
-    }
+    // All or nothing: on failure the record keeps what it held.
+    CopyAllFrom(*view_, own);
     RememberStrings();
     return true;
 }
 
 bool CSharedRecord::StoreCommon(const CommonPrintProperties& source) {
     if (view_ == nullptr) return false;
+    CommonPrintProperties own;
+    CopyFrom(own, source);
     ForgetForeignStrings();
-    try {
-        CopyFrom(view_->common, source);
-    } catch (...) {
-        RememberStrings();
-        throw;
-    }
+    CopyFrom(view_->common, own);
     RememberStrings();
     return true;
 }
 
 std::int32_t CSharedRecord::ProgressCount() const {
-    if (view_ == nullptr) return 0;
-    return std::atomic_ref<std::int32_t>(view_->progressCount).load(std::memory_order_acquire);
+    return view_ != nullptr ? ReadProgressCount(*view_) : 0;
 }
 
-bool CSharedRecord::PrintDone() const {
-    if (view_ == nullptr) return false;
-    return std::atomic_ref<bool>(view_->printDone).load(std::memory_order_acquire);
-}
+bool CSharedRecord::PrintDone() const { return view_ != nullptr && ReadPrintDone(*view_); }
 
 std::int32_t CSharedRecord::PrintFailed() const {
-    if (view_ == nullptr) return 0;
-    return std::atomic_ref<std::int32_t>(view_->printFailed).load(std::memory_order_acquire);
+    return view_ != nullptr ? ReadPrintFailedValue(*view_) : 0;
 }
 
+bool CSharedRecord::Failed() const { return view_ != nullptr && ReadPrintFailed(*view_); }
+
 void CSharedRecord::SetPrintDone() {
-    if (view_ == nullptr) return;
-    std::atomic_ref<bool>(view_->printDone).store(true, std::memory_order_release);
+    if (view_ != nullptr) WritePrintDone(*view_);
 }
 
 bool OpenSharedRecord(CSharedRecord& holder, const std::wstring& name) {

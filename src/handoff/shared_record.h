@@ -2,7 +2,8 @@
 // and the printing instance. The record's string slots hold addresses that
 // mean something only in the process that stored them, so the holder keeps
 // track of the values it stored in the current mapping: it never reads or
-// frees any other value found there, and frees its own before unmapping.
+// frees any other value found there, frees its own before unmapping, and
+// frees its own when something else overwrote the slot that held them.
 #pragma once
 
 #include <array>
@@ -26,15 +27,20 @@ class CSharedRecord {
     // The record for record operations of this process: string slots that
     // this holder did not store are cleared first. Null without a view.
     CBatchPrintProp* Record();
-    // CopyAllFrom into the record (printFailed keeps its value).
+    // CopyAllFrom into the record (printFailed keeps its value). The source
+    // may lie in the record itself (a host may pass its own view of it): it
+    // is copied whole into a record of the holder's own first.
     bool StoreAll(const CBatchPrintProp& source);
-    // CopyFrom of common settings into the record.
+    // CopyFrom of common settings into the record, the same way.
     bool StoreCommon(const CommonPrintProperties& source);
 
-    // Progress fields, read and written whole: another process writes them.
+    // Progress fields, read and written whole: another process writes them
+    // (see progress_fields.h). PrintDone is the byte 1 only.
     std::int32_t ProgressCount() const;
     bool PrintDone() const;
+    // The stored value, and whether it says that printing failed (1 only).
     std::int32_t PrintFailed() const;
+    bool Failed() const;
     void SetPrintDone();
 
   private:

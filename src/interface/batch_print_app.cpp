@@ -4,6 +4,7 @@
 
 #include "jobfile/job_documents.h"
 #include "model/printer_defaults.h"
+#include "model/scoped_flag.h"
 #include "platform/file_queries.h"
 #include "settings/locale_resources.h"
 #include "settings/resource_ids.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr wchar_t kProductName[] = L"Vantrel Plansight";
 constexpr wchar_t kLocaleProduct[] = L"Plansight";
 constexpr int kWizardOk = 1;
-// A fresh name is tried this often when the named record is still held by an
-// earlier printing instance.
+// A fresh name is made at most this often when the named record is still
+// held by an earlier printing instance.
 constexpr int kFreshNameAttempts = 4;
 
 bool IsUniqueIdText(const std::wstring& text) {
@@ -129,30 +130,37 @@ void CSheafBatchPrintApp::DeleteTemporaryJobFile() {
     jobFileIsTemporary = false;
 }
 
+bool CSheafBatchPrintApp::OpenFreshSharedRecord() {
+    for (int freshNames = 0;; ++freshNames) {
+        if (!OpenSharedRecord(*sharedRecord, sharedRecordName)) return false;
+        if (!sharedRecord->Existed()) return true;
+        // A record whose name an earlier printing instance still holds carries
+        // its old progress, which could end the new monitoring at once.
+        CloseSharedRecord(*sharedRecord);
+        if (freshNames == kFreshNameAttempts) return false;
+        std::wstring fresh = CreateSharedRecordName();
+        if (fresh.empty() || fresh == sharedRecordName) return false;
+        sharedRecordName = fresh;
+    }
+}
+
 bool CSheafBatchPrintApp::PublishSharedRecord() {
     if (sharedRecord) return false;
     sharedRecord = std::make_unique<CSharedRecord>(*platform_.sharedMemory);
-    // A record whose name an earlier printing instance still holds carries its
-    // old progress: publish a fresh name instead, so it cannot end the new
-    // monitoring at once.
-    for (int attempt = 0; attempt < kFreshNameAttempts; ++attempt) {
-        const bool opened = OpenSharedRecord(*sharedRecord, sharedRecordName);
-        if (!opened || !sharedRecord->Existed()) break;
-        std::wstring fresh = CreateSharedRecordName();
-        if (fresh.empty() || fresh == sharedRecordName) break;
-        CloseSharedRecord(*sharedRecord);
-        sharedRecordName = fresh;
-    }
+    // An empty name, left by a unique id that could not be made at start,
+    // names nothing: another try now.
+    if (sharedRecordName.empty()) sharedRecordName = CreateSharedRecordName();
+    // The printing instance can only find a record of its own under a name:
+    // without one, without a view or on an old record nothing is handed off.
+    const bool fresh = !sharedRecordName.empty() && OpenFreshSharedRecord();
 
     CSettingsKey key(*platform_.registry);
     const long opened = OpenPrintingKey(key, *platform_.registry, systemVersion_, productName);
-    bool published = false;
-    if (opened == registry::kSuccess && key.HasKey()) {
-        WriteStringValue(key, kBatchPrintValue, sharedRecordName.c_str());
-        published = true;
-    }
+    bool written = false;
+    if (opened == registry::kSuccess && key.HasKey())
+        written = WriteStringValue(key, kBatchPrintValue, sharedRecordName.c_str());
     key.Close();
-    return published;
+    return fresh && written;
 }
 
 void CSheafBatchPrintApp::ReleasePrintProcess() {
@@ -185,9 +193,8 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
     // A job saved or opened during an earlier call is read again; its missing
     // documents are reported by the file selection page.
     if (!jobFilePath.empty()) {
-        checkFilesOnLoad = true;
+        const CScopedFlag checkFiles(checkFilesOnLoad);
         LoadJobFile(jobFilePath);
-        checkFilesOnLoad = false;
     }
 
     const int wizardResult = runWizard ? runWizard(parent) : 2;
@@ -226,8 +233,15 @@ void CSheafBatchPrintApp::SetBatchPrintProp(const CBatchPrintProp* props) {
     if (sharedRecord) sharedRecord->StoreAll(*props);
 }
 
+void CSheafBatchPrintApp::CallFinishedCallback() {
+    // A host that cancels from inside its callback is not called back again.
+    if (onFinished == nullptr || inFinishedCallback_) return;
+    const CScopedFlag calling(inFinishedCallback_);
+    onFinished();
+}
+
 void CSheafBatchPrintApp::CancelBatchPrint() {
-    if (onFinished != nullptr) onFinished();
+    CallFinishedCallback();
     if (printProcess != 0) {
         std::uint32_t code = 0;
         if (platform_.processes->ExitCode(printProcess, code) && code == IProcesses::kStillActive)

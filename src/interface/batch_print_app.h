@@ -35,6 +35,8 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
                           HostCallback callback);
     void SetBatchPrintProp(const CBatchPrintProp* props);
     void CancelBatchPrint();
+    // Calls onFinished when one is stored, but never from inside itself.
+    void CallFinishedCallback();
 
     // Helpers other parts of the module use.
     bool PathExists(const std::wstring& path);
@@ -48,6 +50,9 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     int CompareJobWithFile();
     void RefreshSectionCount(std::size_t index);
     std::wstring CreateSharedRecordName();
+    // Opens a fresh shared record under a name and publishes the name in
+    // "BatchPrint"; true only when the record is new, has a view and the
+    // value naming it was written.
     bool PublishSharedRecord();
     void LoadResourceModule();
     std::wstring ResourceString(unsigned id) override;
@@ -80,6 +85,7 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
 
   private:
     void ReleasePrintProcess();
+    bool OpenFreshSharedRecord();
 
     Platform platform_;
     ModuleHandle own_;
@@ -89,4 +95,5 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     // A ShowBatchPrintUI call is under way (its wizard, or a message box of
     // it, may dispatch a host message that calls it again).
     bool showRunning_ = false;
+    bool inFinishedCallback_ = false;
 };

@@ -1,11 +1,16 @@
 #include "interface/module_runtime.h"
 
-#include <memory>
+#include <type_traits>
+
+#include "interface/explicit_lifetime.h"
 
 namespace {
 
 HMODULE ownModule = nullptr;
-std::unique_ptr<CModuleRuntime> runtime;
+// Created by the first export, destroyed only at an explicit unload; at
+// process exit no destructor of it runs (see CExplicitLifetime).
+CExplicitLifetime<CModuleRuntime> runtime;
+static_assert(std::is_trivially_destructible_v<CExplicitLifetime<CModuleRuntime>>);
 
 // The comctl32 version 6 manifest is resource 2 of the module itself.
 HANDLE CreateModuleActivationContext(HMODULE module) {
@@ -42,12 +47,17 @@ void CModuleRuntime::Unload() {
 void CModuleRuntime::SetOwnModule(HMODULE module) { ownModule = module; }
 
 CModuleRuntime& CModuleRuntime::Get() {
-    if (!runtime) runtime = std::make_unique<CModuleRuntime>(ownModule);
-    runtime->EnsureStarted();
-    return *runtime;
+    CModuleRuntime& existing = runtime.Create(ownModule);
+    existing.EnsureStarted();
+    return existing;
 }
 
-CModuleRuntime* CModuleRuntime::Existing() { return runtime.get(); }
+CModuleRuntime* CModuleRuntime::Existing() { return runtime.Get(); }
+
+void CModuleRuntime::UnloadModule() {
+    if (CModuleRuntime* existing = runtime.Get()) existing->Unload();
+    runtime.Destroy();
+}
 
 CExportGuard::CExportGuard(bool withOle)
     : runtime_(CModuleRuntime::Get()),

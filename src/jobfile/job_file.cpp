@@ -261,34 +261,40 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
     if (!elements) return 0;
 
     const CReleaseValues release(values_);
-    state_.jobEntries.RemoveAll();
-    std::wstring report = strings_.ResourceString(IDS_MISSING_REPORT_HEADING);
+    // The job is read aside and replaces the current one only once the read is
+    // complete: when reading raises (out of memory), the job, its path and
+    // the flags stay as they were.
+    const bool sectionCountWasChanged = state_.sectionCountChanged;
+    CJobEntryList read;
+    std::wstring report;
+    std::wstring readPath;
     int missing = 0;
     int count = 0;
-    for (std::size_t j = 0; j < elements->size(); ++j) {
-        // Read in place into a fresh entry at the end, so it is not copied.
-        const std::size_t last = state_.jobEntries.Append(CBatchPrintProp());
-        CBatchPrintProp& entry = state_.jobEntries.At(last);
-        bool exists = false;
-        bool read = false;
-        try {
-            read = ReadJobEntry(*elements, j, entry, exists);
-        } catch (...) {
-            state_.jobEntries.RemoveAt(last);
-            throw;
+    try {
+        report = strings_.ResourceString(IDS_MISSING_REPORT_HEADING);
+        readPath = path;
+        for (std::size_t j = 0; j < elements->size(); ++j) {
+            // Read in place into a fresh entry at the end, so it is not copied.
+            const std::size_t last = read.Append(CBatchPrintProp());
+            CBatchPrintProp& entry = read.At(last);
+            bool exists = false;
+            if (!ReadJobEntry(*elements, j, entry, exists)) {
+                read.RemoveAt(last);
+                continue;
+            }
+            ++count;
+            if (!exists && HasName(entry)) AppendReportLine(report, ++missing, entry);
         }
-        if (!read) {
-            state_.jobEntries.RemoveAt(last);
-            continue;
-        }
-        ++count;
-        if (!exists && HasName(entry)) AppendReportLine(report, ++missing, entry);
+    } catch (...) {
+        state_.sectionCountChanged = sectionCountWasChanged;
+        throw;
     }
+    state_.jobEntries.Swap(read);
     if (missing > 0) {
         state_.missingFilesPending = true;
-        state_.missingFilesReport = report;
+        state_.missingFilesReport.swap(report);
     }
-    state_.jobFilePath = path;
+    state_.jobFilePath.swap(readPath);
     if (state_.sectionCountChanged) {
         state_.sectionCountChanged = false;
         SaveJobFile(state_.jobFilePath, false);

@@ -8,8 +8,16 @@ std::size_t CJobEntryList::Append(const CBatchPrintProp& entry) {
 }
 
 void CJobEntryList::SetAt(std::size_t index, const CBatchPrintProp& entry) {
-    if (index >= entries_.size()) entries_.resize(index + 1);
-    CopyAllFrom(entries_[index], entry);
+    if (index < entries_.size()) {
+        CopyAllFrom(entries_[index], entry);
+        return;
+    }
+    // The copy and the room for it are had before the list grows; growing
+    // and moving in then cannot fail.
+    CBatchPrintProp copy(entry);
+    entries_.reserve(index + 1);
+    entries_.resize(index);
+    entries_.push_back(std::move(copy));
 }
 
 CBatchPrintProp& CJobEntryList::At(std::size_t index) {

@@ -11,12 +11,16 @@ class CJobEntryList {
     // Appends a copy and returns its index.
     std::size_t Append(const CBatchPrintProp& entry);
     // Stores a copy at index, growing the list with default entries first.
+    // All or nothing: when the copy cannot be made the list is unchanged.
     void SetAt(std::size_t index, const CBatchPrintProp& entry);
     // Raise CInvalidArgumentError for an index outside the list.
     CBatchPrintProp& At(std::size_t index);
     const CBatchPrintProp& At(std::size_t index) const;
     void RemoveAt(std::size_t index);
     void RemoveAll();
+    // Exchanges the entries of two lists, so a job read aside replaces this
+    // one only once it is complete.
+    void Swap(CJobEntryList& other) noexcept { entries_.swap(other.entries_); }
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }

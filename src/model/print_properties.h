@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct CommonPrintProperties {
     void* reserved = nullptr;
@@ -55,6 +56,9 @@ struct CommonPrintProperties {
     // Copies go through CopyFrom, whose rules are not those of a plain copy.
     CommonPrintProperties(const CommonPrintProperties&) = delete;
     CommonPrintProperties& operator=(const CommonPrintProperties&) = delete;
+    // A move hands the string blocks over and leaves the source without any.
+    CommonPrintProperties(CommonPrintProperties&& other) noexcept;
+    CommonPrintProperties& operator=(CommonPrintProperties&& other) noexcept;
     ~CommonPrintProperties();
 };
 
@@ -74,7 +78,12 @@ struct CBatchPrintProp {
     CBatchPrintProp() = default;
     // A copy is a default entry followed by CopyAllFrom, so printFailed is 0.
     CBatchPrintProp(const CBatchPrintProp& other);
-    CBatchPrintProp& operator=(const CBatchPrintProp& other);
+    // No assignment from another entry: CopyFrom (common settings only) and
+    // CopyAllFrom (the whole entry) say which one is meant.
+    CBatchPrintProp& operator=(const CBatchPrintProp&) = delete;
+    // A move hands the string blocks over (the entry list moves its entries).
+    CBatchPrintProp(CBatchPrintProp&& other) noexcept;
+    CBatchPrintProp& operator=(CBatchPrintProp&& other) noexcept;
     ~CBatchPrintProp();
 };
 
@@ -83,6 +92,8 @@ struct CBatchPrintProp {
 // gives 0. Raises COutOfMemoryError when no block can be had (slot is null).
 std::int32_t SetString(wchar_t*& slot, const wchar_t* value);
 
+// Frees a block stored by SetString (or a copy) and leaves the slot null.
+void FreeString(wchar_t*& slot);
 // Frees every string block of the record and leaves the slots null.
 void FreeStrings(CommonPrintProperties& record);
 void FreeStrings(CBatchPrintProp& entry);
@@ -101,9 +112,21 @@ inline std::int32_t SetPrintRangeStr(CommonPrintProperties& r, const wchar_t* v)
 }
 
 // Copies the common settings of source into target (never the entry fields).
+// All or nothing: when a string block cannot be had, COutOfMemoryError is
+// raised and target is unchanged.
 void CopyFrom(CommonPrintProperties& target, const CommonPrintProperties& source);
 // CopyFrom, then the entry fields and the progress fields; printFailed stays.
+// All or nothing, as CopyFrom.
 void CopyAllFrom(CBatchPrintProp& target, const CBatchPrintProp& source);
+
+// The records a host passes in and the shared record are written by other
+// programs, so their one-byte flags may hold any byte. Every operation here
+// reads a flag as a byte (any non-zero byte is true) and writes 0 or 1.
+inline bool FlagByte(const bool& flag) {
+    unsigned char byte = 0;
+    std::memcpy(&byte, &flag, 1);
+    return byte != 0;
+}
 
 // Two strings are equal when both are null or both hold the same code units.
 bool SameText(const wchar_t* a, const wchar_t* b);

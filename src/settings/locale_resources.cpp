@@ -6,7 +6,7 @@
 #include "settings/settings_key.h"
 
 bool IsPlainLocaleName(const std::wstring& name) {
-    if (name.empty() || name.size() > 15) return false;
+    if (name.empty() || name.size() >= kLocaleCharacters) return false;
     for (wchar_t c : name) {
         const bool plain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
                            (c >= L'0' && c <= L'9') || c == L'-';
@@ -27,12 +27,16 @@ std::wstring GetLocaleName(IRegistry& registry, const std::wstring& productName)
             return result;
     }
 
-    wchar_t buffer[16] = {};
-    std::uint32_t count = 16;
-    // The read's result is not decisive: a value of another string type still
-    // fills the buffer and is used.
-    ReadStringValue(key, L"Locale", buffer, &count);
-    if (buffer[0] != L'\0' && IsPlainLocaleName(buffer)) result = buffer;
+    // A locale takes at most 16 characters with its terminator. The buffer has
+    // one more, so a value of 16 characters stored without a terminator reads
+    // as too long instead of being cut to 15; a read that did not return the
+    // whole value (more data) leaves nothing to use. A value of another
+    // string type still reads whole and is used.
+    wchar_t buffer[kLocaleCharacters + 1] = {};
+    std::uint32_t count = kLocaleCharacters + 1;
+    const long read = key.QueryStringValue(L"Locale", buffer, &count);
+    const bool whole = read == registry::kSuccess || read == registry::kInvalidData;
+    if (whole && buffer[0] != L'\0' && IsPlainLocaleName(buffer)) result = buffer;
     key.Close();
     return result;
 }

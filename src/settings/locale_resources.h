@@ -2,6 +2,7 @@
 // module of that locale, falling back to en-US.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/message_boxes.h"
@@ -9,6 +10,8 @@
 #include "platform/registry.h"
 
 inline constexpr wchar_t kDefaultLocale[] = L"en-US";
+// The room for a locale name, its terminator included.
+inline constexpr std::size_t kLocaleCharacters = 16;
 inline constexpr wchar_t kResourceModuleFile[] = L"SheafBatchPrintRes.dll";
 inline constexpr wchar_t kLocaleErrorText[] = L"Unable to load the following locale resource:\n";
 inline constexpr wchar_t kLocaleErrorCaption[] = L"Locale Resource Error";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/processes.h"
@@ -18,6 +19,7 @@ class FakeProcesses : public IProcesses {
         if (failStart) return 0;
         ProcessHandle h = next_++;
         exitCodes[h] = kStillActive;
+        open_.insert(h);
         return h;
     }
     bool ExitCode(ProcessHandle process, std::uint32_t& code) override {
@@ -31,7 +33,12 @@ class FakeProcesses : public IProcesses {
         exitCodes[process] = exitCode;
         return true;
     }
-    void CloseProcess(ProcessHandle process) override { closed.push_back(process); }
+    void CloseProcess(ProcessHandle process) override {
+        closed.push_back(process);
+        open_.erase(process);
+    }
+    // Process handles handed out and not closed yet.
+    int OpenHandles() const { return static_cast<int>(open_.size()); }
 
     std::map<ProcessHandle, std::uint32_t> exitCodes;
     std::vector<Started> started;
@@ -40,5 +47,6 @@ class FakeProcesses : public IProcesses {
     bool failStart = false;
 
   private:
+    std::set<ProcessHandle> open_;
     ProcessHandle next_ = 0x500;
 };

@@ -63,6 +63,7 @@ long FakeRegistry::SetStringValue(RegistryKey key, const std::wstring& name, con
                                   std::uint32_t units) {
     auto it = handles_.find(key);
     if (it == handles_.end()) return 6;
+    if (failWrites_ != 0) return failWrites_;
     values_[it->second][name] = Value{registry::kTypeString, std::wstring(data, units)};
     return registry::kSuccess;
 }
@@ -77,7 +78,11 @@ long FakeRegistry::QueryValue(RegistryKey key, const std::wstring& name, std::ui
     if (value == keyValues->second.end()) return registry::kFileNotFound;
     type = value->second.type;
     units = static_cast<std::uint32_t>(value->second.data.size());
-    if (units > capacity) return registry::kMoreData;
+    if (units > capacity) {
+        if (fillOnMoreData)
+            std::copy(value->second.data.begin(), value->second.data.begin() + capacity, buffer);
+        return registry::kMoreData;
+    }
     std::copy(value->second.data.begin(), value->second.data.end(), buffer);
     return registry::kSuccess;
 }

@@ -38,6 +38,11 @@ class FakeRegistry : public IRegistry {
     void DenyWriteAccess(const std::wstring& path) { deniedWrite_.insert(fake::Folded(path)); }
     // Every create or open of this key fails with the given code.
     void FailKey(const std::wstring& path, long error) { failing_[fake::Folded(path)] = error; }
+    // A read into a buffer too small for the value fills the buffer with the
+    // value's first units before it reports more data, as a registry may.
+    bool fillOnMoreData = false;
+    // Every value write fails with the given code (0 lets them succeed).
+    void FailValueWrites(long error) { failWrites_ = error; }
     int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
     bool EverTouched(const std::wstring& pathPrefix) const;
 
@@ -54,5 +59,6 @@ class FakeRegistry : public IRegistry {
     std::set<std::wstring> deniedWrite_;
     std::map<std::wstring, long> failing_;
     std::set<std::wstring> touched_;
+    long failWrites_ = 0;
     RegistryKey nextHandle_ = 0x1000;
 };

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cwctype>
+#include <memory>
+#include <vector>
+
 #include "platform/fake/fake_platform.h"
 #include "settings/resource_ids.h"
 
@@ -105,12 +110,122 @@ TEST_F(AppTest, PublishAvoidsARecordStillHeldByAnEarlierPrintingInstance) {
               app.sharedRecordName + L'\0');
 }
 
-TEST_F(AppTest, PublishStillReportsSuccessWhenTheRecordCannotBeCreated) {
+// Without a record the printing instance can find, nothing is handed off.
+struct NoRecordCase {
+    const char* name;
+    void (*fail)(FakePlatform&);
+    int mappingsLeft;  // a record that was made stays with its holder
+};
+
+const NoRecordCase kNoRecordCases[] = {
+    {"record cannot be created", [](FakePlatform& f) { f.sharedMemory.failCreate = true; }, 0},
+    {"record cannot be mapped", [](FakePlatform& f) { f.sharedMemory.failMap = true; }, 0},
+    {"name cannot be written",
+     [](FakePlatform& f) { f.registry.FailValueWrites(registry::kAccessDenied); }, 1},
+};
+
+TEST_F(AppTest, NoRecordMeansNoHandOff) {
+    for (const NoRecordCase& c : kNoRecordCases) {
+        FakePlatform f;
+        CSheafBatchPrintApp fresh(f.platform(), kOwnModule);
+        f.moduleInfo.moduleFiles[0] = L"C:\\Viewer\\Plansight.exe";
+        f.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
+        fresh.InitInstance();
+        CBatchPrintProp entry;
+        SetString(entry.folder, L"C:\\Plans");
+        SetString(entry.fileName, L"a.sheaf");
+        fresh.jobEntries.Append(entry);
+        fresh.runWizard = [](WindowHandle) { return 1; };
+        bool monitorStarted = false;
+        fresh.startProgressMonitor = [&](WindowHandle, std::int32_t, bool) {
+            monitorStarted = true;
+        };
+        c.fail(f);
+
+        EXPECT_FALSE(fresh.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback)) << c.name;
+        EXPECT_TRUE(f.processes.started.empty()) << c.name;
+        EXPECT_FALSE(monitorStarted) << c.name;
+        EXPECT_EQ(fresh.onFinished, nullptr) << c.name;
+        EXPECT_EQ(f.sharedMemory.OpenMappings(), c.mappingsLeft) << c.name;
+    }
+}
+
+std::wstring NumberedName(int n) {
+    FakeUniqueIds ids;
+    ids.counter = n - 1;
+    std::wstring text = *ids.CreateUniqueIdText();
+    for (wchar_t& ch : text) ch = static_cast<wchar_t>(std::towupper(ch));
+    return text;
+}
+
+TEST_F(AppTest, AHeldNameIsReplacedAtMostFourTimes) {
+    // The name made at start is the first numbered one; every fresh name is
+    // the next. Held names 1 to 4: the fourth fresh name (5) is free.
+    std::vector<std::shared_ptr<void>> held;
+    for (int n = 1; n <= 4; ++n)
+        held.push_back(fakes.sharedMemory.HoldFromAnotherProcess(NumberedName(n)));
     app.InitInstance();
-    fakes.sharedMemory.failCreate = true;
-    EXPECT_TRUE(app.PublishSharedRecord());
-    EXPECT_FALSE(app.sharedRecord->HasView());
-    EXPECT_TRUE(fakes.registry.GetValue(kPrintingKey, L"BatchPrint"));
+    ASSERT_EQ(app.sharedRecordName, NumberedName(1));
+    ASSERT_TRUE(app.PublishSharedRecord());
+    EXPECT_EQ(app.sharedRecordName, NumberedName(5));
+    EXPECT_EQ(fakes.uniqueIds.counter, 5) << "four fresh names were made";
+    EXPECT_EQ(fakes.registry.GetValue(kPrintingKey, L"BatchPrint")->data, NumberedName(5) + L'\0');
+    EXPECT_FALSE(app.sharedRecord->Existed());
+}
+
+TEST_F(AppTest, NoFreshNameMeansNoHandOff) {
+    // Held names 1 to 5: after four fresh names that are all taken, give up.
+    std::vector<std::shared_ptr<void>> held;
+    for (int n = 1; n <= 6; ++n)
+        held.push_back(fakes.sharedMemory.HoldFromAnotherProcess(NumberedName(n)));
+    reinterpret_cast<CBatchPrintProp*>(fakes.sharedMemory.Bytes(NumberedName(5)))->printDone = true;
+    app.InitInstance();
+    EXPECT_FALSE(app.PublishSharedRecord());
+    EXPECT_EQ(fakes.uniqueIds.counter, 5) << "no fifth fresh name is made";
+    EXPECT_FALSE(app.sharedRecord->HasView()) << "no old record is kept";
+    EXPECT_FALSE(app.sharedRecord->PrintDone());
+    EXPECT_EQ(fakes.sharedMemory.OpenMappings(), 0);
+
+    // A unique id that fails or repeats gives no fresh name either.
+    for (bool failing : {true, false}) {
+        FakePlatform f;
+        CSheafBatchPrintApp other(f.platform(), kOwnModule);
+        other.InitInstance();
+        auto earlier = f.sharedMemory.HoldFromAnotherProcess(other.sharedRecordName);
+        if (failing)
+            f.uniqueIds.fail = true;
+        else
+            f.uniqueIds.queued.push_back(other.sharedRecordName);
+        EXPECT_FALSE(other.PublishSharedRecord()) << (failing ? "failing id" : "repeated id");
+        EXPECT_FALSE(other.sharedRecord->HasView());
+    }
+}
+
+TEST_F(AppTest, AnEmptyNameIsMadeAgainAtTheHandOff) {
+    fakes.uniqueIds.fail = true;
+    app.InitInstance();
+    ASSERT_EQ(app.sharedRecordName, L"");
+    fakes.uniqueIds.fail = false;
+    ASSERT_TRUE(app.PublishSharedRecord());
+    EXPECT_EQ(app.sharedRecordName.size(), 36u);
+    EXPECT_EQ(fakes.registry.GetValue(kPrintingKey, L"BatchPrint")->data,
+              app.sharedRecordName + L'\0');
+}
+
+TEST_F(AppTest, AnEmptyNameIsPublishedEmptyAndNothingIsHandedOff) {
+    fakes.uniqueIds.fail = true;
+    app.InitInstance();
+    fakes.registry.SetValue(kPrintingKey, L"BatchPrint", registry::kTypeString,
+                            std::wstring(L"stale", 6));
+    fakes.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
+    AddDocumentEntry(L"C:\\Plans", L"a.sheaf");
+    app.runWizard = [](WindowHandle) { return 1; };
+    EXPECT_FALSE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    auto value = fakes.registry.GetValue(kPrintingKey, L"BatchPrint");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->data, std::wstring(1, L'\0')) << "\"BatchPrint\" is written empty";
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_EQ(fakes.sharedMemory.OpenMappings(), 0) << "no unnamed record is opened";
 }
 
 TEST_F(AppTest, PublishFailsWhenThePrintingKeyCannotBeOpened) {
@@ -163,6 +278,100 @@ TEST_F(AppTest, CancelCallsBackAndStopsOnlyARunningProcess) {
     EXPECT_EQ(callbackCalls, 2);
     EXPECT_EQ(fakes.processes.terminated.size(), 1u);
     EXPECT_EQ(app.printProcess, 0u);
+}
+
+CSheafBatchPrintApp* reentered = nullptr;
+int reentrantCalls = 0;
+void SBP_CDECL CancelAgain() {
+    ++reentrantCalls;
+    if (reentrantCalls > 3) return;  // bounded, so a fault fails instead of hanging
+    reentered->CancelBatchPrint();
+}
+
+TEST_F(AppTest, ACallbackThatCancelsAgainIsNotCalledAgain) {
+    app.InitInstance();
+    reentered = &app;
+    reentrantCalls = 0;
+    app.onFinished = &CancelAgain;
+    app.printProcess = fakes.processes.Start(L"x.exe", L"", 0);
+    const ProcessHandle running = app.printProcess;
+    app.CancelBatchPrint();
+    EXPECT_EQ(reentrantCalls, 1);
+    ASSERT_EQ(fakes.processes.terminated.size(), 1u) << "the nested call still stops it";
+    EXPECT_EQ(fakes.processes.terminated[0], running);
+    EXPECT_EQ(fakes.processes.OpenHandles(), 0);
+    EXPECT_EQ(app.printProcess, 0u);
+
+    app.CancelBatchPrint();
+    EXPECT_EQ(reentrantCalls, 2) << "a later cancel calls back again";
+    reentered = nullptr;
+}
+
+TEST_F(AppTest, NoProcessHandleIsLeftAfterCancelOrUnload) {
+    app.InitInstance();
+    fakes.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
+    AddDocumentEntry(L"C:\\Plans", L"a.sheaf");
+    app.runWizard = [](WindowHandle) { return 1; };
+    ASSERT_TRUE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    ASSERT_TRUE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    EXPECT_EQ(fakes.processes.started.size(), 2u);
+    EXPECT_EQ(fakes.processes.OpenHandles(), 1) << "the earlier handle is closed at the next start";
+    app.CancelBatchPrint();
+    EXPECT_EQ(fakes.processes.OpenHandles(), 0);
+
+    ASSERT_TRUE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    EXPECT_EQ(fakes.processes.OpenHandles(), 1);
+    app.ExitInstance();
+    EXPECT_EQ(fakes.processes.OpenHandles(), 0) << "unloading closes the running one's handle";
+    EXPECT_TRUE(fakes.processes.terminated.empty() || fakes.processes.terminated.size() == 1u);
+}
+
+TEST_F(AppTest, ExitInstanceClosesAndReleasesTheSharedRecord) {
+    app.InitInstance();
+    ASSERT_TRUE(app.PublishSharedRecord());
+    // The printing instance still holds the record, so what is left in it
+    // can be seen after the module let go.
+    auto printing = fakes.sharedMemory.HoldFromAnotherProcess(app.sharedRecordName);
+    CBatchPrintProp props;
+    SetString(props.common.printerName, L"PDF");
+    SetString(props.fileName, L"a.sheaf");
+    SetString(props.pageSize, L"A1");
+    app.SetBatchPrintProp(&props);
+    const auto* left =
+        reinterpret_cast<const CBatchPrintProp*>(fakes.sharedMemory.Bytes(app.sharedRecordName));
+    ASSERT_NE(left->common.printerName, nullptr);
+
+    app.ExitInstance();
+    EXPECT_FALSE(app.sharedRecord) << "the holder is released";
+    EXPECT_EQ(fakes.sharedMemory.views, 0) << "the view is unmapped";
+    EXPECT_EQ(fakes.sharedMemory.OpenMappings(), 0) << "the mapping is closed";
+    EXPECT_EQ(left->common.printerName, nullptr) << "the strings are freed";
+    EXPECT_EQ(left->fileName, nullptr);
+    EXPECT_EQ(left->pageSize, nullptr);
+}
+
+TEST_F(AppTest, HostFlagsOfAnyNonZeroByteAreTrue) {
+    app.InitInstance();
+    app.runWizard = [](WindowHandle) { return 2; };
+    const std::size_t flags[] = {offsetof(CommonPrintProperties, usePrinterName),
+                                 offsetof(CommonPrintProperties, useHPIP),
+                                 offsetof(CommonPrintProperties, hostFlag),
+                                 offsetof(CommonPrintProperties, hpipExcludeEModel),
+                                 offsetof(CommonPrintProperties, collate),
+                                 offsetof(CommonPrintProperties, reverseOrder),
+                                 offsetof(CommonPrintProperties, useSheafPaperSize),
+                                 offsetof(CommonPrintProperties, fitToPaper),
+                                 offsetof(CommonPrintProperties, useDefaultResolution),
+                                 offsetof(CommonPrintProperties, printAsImage)};
+    for (unsigned char byte : {0x02, 0xFF}) {
+        // The host's record as another compiler may have left it.
+        CommonPrintProperties host;
+        for (std::size_t offset : flags) reinterpret_cast<unsigned char*>(&host)[offset] = byte;
+        app.ShowBatchPrintUI(0x77, &host, nullptr);
+        const auto* taken = reinterpret_cast<const unsigned char*>(&app.defaultProps.common);
+        for (std::size_t offset : flags)
+            EXPECT_EQ(taken[offset], 1) << "flag at " << offset << " from byte " << int(byte);
+    }
 }
 
 TEST_F(AppTest, DeleteTemporaryJobFileOnlyDeletesTemporaryFiles) {

@@ -48,4 +48,44 @@ TEST(JobEntryListTest, StoredEntriesAreIndependentCopies) {
     EXPECT_NE(list.At(0).fileName, e.fileName);
 }
 
+wchar_t* FailingAllocator(std::size_t) { return nullptr; }
+
+class NoBlocks {
+  public:
+    NoBlocks() { SetStringBlockAllocatorForTesting(&FailingAllocator); }
+    ~NoBlocks() { SetStringBlockAllocatorForTesting(nullptr); }
+    NoBlocks(const NoBlocks&) = delete;
+    NoBlocks& operator=(const NoBlocks&) = delete;
+};
+
+TEST(JobEntryListTest, StoringACopyThatCannotBeMadeChangesNothing) {
+    CJobEntryList list;
+    list.Append(Entry(L"a.sheaf"));
+    list.Append(Entry(L"b.sheaf"));
+    const CBatchPrintProp source = Entry(L"new.sheaf");
+    {
+        NoBlocks none;
+        EXPECT_THROW(list.SetAt(5, source), COutOfMemoryError);
+        EXPECT_THROW(list.SetAt(1, source), COutOfMemoryError);
+        EXPECT_THROW(list.Append(source), COutOfMemoryError);
+    }
+    ASSERT_EQ(list.Size(), 2u) << "the list did not grow";
+    EXPECT_STREQ(list.At(0).fileName, L"a.sheaf");
+    EXPECT_STREQ(list.At(1).fileName, L"b.sheaf");
+}
+
+TEST(JobEntryListTest, SwapExchangesWholeLists) {
+    CJobEntryList job;
+    job.Append(Entry(L"a.sheaf"));
+    const wchar_t* block = job.At(0).fileName;
+    CJobEntryList read;
+    read.Append(Entry(L"x.sheaf"));
+    read.Append(Entry(L"y.sheaf"));
+    job.Swap(read);
+    ASSERT_EQ(job.Size(), 2u);
+    EXPECT_STREQ(job.At(1).fileName, L"y.sheaf");
+    ASSERT_EQ(read.Size(), 1u);
+    EXPECT_EQ(read.At(0).fileName, block) << "entries change lists without being copied";
+}
+
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "model/record_errors.h"
 
@@ -14,28 +19,61 @@ TEST(PrintPropertiesTest, DefaultsMatchTheRecordContract) {
     EXPECT_EQ(c.reserved, nullptr);
     EXPECT_EQ(c.printerName, nullptr);
     EXPECT_FALSE(c.usePrinterName);
+    EXPECT_FALSE(c.useHPIP);
+    EXPECT_FALSE(c.hostFlag);
+    EXPECT_EQ(c.prnFileName, nullptr);
     EXPECT_EQ(c.hpipMediaId, -1);
     EXPECT_TRUE(c.hpipExcludeEModel);
+    EXPECT_EQ(c.hostValue, 0);
+    EXPECT_EQ(c.hpipPaperName, nullptr);
     EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ(c.printColor, 0);
+    EXPECT_EQ(c.markupColor, 0);
     EXPECT_EQ(c.paperSize, -1);
+    EXPECT_EQ(c.paperName, nullptr);
     EXPECT_EQ(c.paperLength, 2794);
     EXPECT_EQ(c.paperWidth, 2159);
     EXPECT_EQ(c.paperSizeWidth, -1);
     EXPECT_EQ(c.paperSizeHeight, -1);
     EXPECT_EQ(c.pageRange, 1);
+    EXPECT_EQ(c.printWhat, 0);
+    EXPECT_EQ(c.printRangeStr, nullptr);
     EXPECT_EQ(c.copies, 1);
+    EXPECT_FALSE(c.collate);
+    EXPECT_FALSE(c.reverseOrder);
+    EXPECT_FALSE(c.useSheafPaperSize);
     EXPECT_TRUE(c.fitToPaper);
     EXPECT_EQ(c.printToScale, 100);
+    EXPECT_EQ(c.printStyle, 0);
+    EXPECT_EQ(c.printAlignment, 0);
+    EXPECT_EQ(c.hostOption, 0);
     EXPECT_EQ(c.resolutionX, 300);
     EXPECT_EQ(c.resolutionY, 300);
     EXPECT_TRUE(c.useDefaultResolution);
     EXPECT_FALSE(c.printAsImage);
     EXPECT_EQ(e.fileName, nullptr);
+    EXPECT_EQ(e.folder, nullptr);
+    EXPECT_EQ(e.pageSize, nullptr);
     EXPECT_EQ(e.sectionCount, 0);
     EXPECT_FALSE(e.settingsLoaded);
     EXPECT_EQ(e.progressCount, 0);
     EXPECT_FALSE(e.printDone);
     EXPECT_EQ(e.printFailed, 0);
+
+    // The common record alone has the same defaults, and every padding byte
+    // of both is zero.
+    CommonPrintProperties alone;
+    EXPECT_TRUE(IsEqualTo(alone, c));
+    EXPECT_EQ(alone.resolutionX, 300);
+    EXPECT_EQ(alone.resolutionY, 300);
+    EXPECT_EQ(alone.printToScale, 100);
+    EXPECT_EQ(alone.reserved, nullptr);
+    const unsigned char paddingBytes[] = {
+        c.padding11,     c.padding21[0],  c.padding21[1],  c.padding21[2],
+        c.padding46[0],  c.padding46[1],  c.padding82[0],  c.padding82[1],
+        c.padding110[0], c.padding110[1], e.padding129[0], e.padding129[1],
+        e.padding129[2], e.padding137[0], e.padding137[1], e.padding137[2]};
+    for (unsigned char byte : paddingBytes) EXPECT_EQ(byte, 0);
 }
 
 TEST(PrintPropertiesTest, SetStringStoresFreshCopiesAndEmptyAsNull) {
@@ -63,21 +101,203 @@ TEST(PrintPropertiesTest, SetStringOutOfMemoryLeavesSlotNullAndRaises) {
     CommonPrintProperties r;
     SetPaperName(r, L"A4");
     SetStringBlockAllocatorForTesting(&FailingAllocator);
+    bool raised = false;
     try {
         SetPaperName(r, L"A3");
-        ADD_FAILURE() << "no exception";
-    } catch (const COutOfMemoryError& e) {
-        EXPECT_EQ(COutOfMemoryError::kHResult, 0x8007000Eu);
+    } catch (const std::bad_alloc& e) {
+        raised = dynamic_cast<const COutOfMemoryError*>(&e) != nullptr;
+        EXPECT_NE(std::string(e.what()).find("0x8007000E"), std::string::npos) << e.what();
     }
     SetStringBlockAllocatorForTesting(nullptr);
-    EXPECT_EQ(r.paperName, nullptr);
+    EXPECT_TRUE(raised) << "the framework's out-of-memory error is raised";
+    EXPECT_EQ(r.paperName, nullptr) << "the old block is freed, none is kept";
     EXPECT_EQ(SetPaperName(r, L"A3"), 2);
 }
 
+// Gives out a number of blocks, then fails every later request.
+int blocksLeft = -1;
+wchar_t* RationedAllocator(std::size_t characters) {
+    if (blocksLeft == 0) return nullptr;
+    if (blocksLeft > 0) --blocksLeft;
+    return new (std::nothrow) wchar_t[characters];
+}
+
+class RationedBlocks {
+  public:
+    explicit RationedBlocks(int blocks) {
+        blocksLeft = blocks;
+        SetStringBlockAllocatorForTesting(&RationedAllocator);
+    }
+    ~RationedBlocks() {
+        SetStringBlockAllocatorForTesting(nullptr);
+        blocksLeft = -1;
+    }
+    RationedBlocks(const RationedBlocks&) = delete;
+    RationedBlocks& operator=(const RationedBlocks&) = delete;
+};
+
+// An entry with every string slot set and every other field off its default.
+void FillEntry(CBatchPrintProp& e, const wchar_t* tag) {
+    const std::wstring t = tag;
+    CommonPrintProperties& c = e.common;
+    SetString(c.printerName, (t + L"printer").c_str());
+    SetString(c.prnFileName, (t + L"out.prn").c_str());
+    SetString(c.hpipPaperName, (t + L"bond").c_str());
+    SetString(c.paperName, (t + L"A3").c_str());
+    SetString(c.printRangeStr, (t + L"1-2").c_str());
+    SetString(e.fileName, (t + L"a.sheaf").c_str());
+    SetString(e.folder, (t + L"C:\\Plans").c_str());
+    SetString(e.pageSize, (t + L"A1").c_str());
+    c.usePrinterName = c.useHPIP = c.hostFlag = true;
+    c.hpipMediaId = 7;
+    c.hpipExcludeEModel = false;
+    c.orientation = 1;
+    c.copies = 3;
+    c.fitToPaper = false;
+    c.printToScale = 50;
+    c.useDefaultResolution = false;
+    c.resolutionX = 600;
+    c.resolutionY = 1200;
+    e.sectionCount = 4;
+    e.settingsLoaded = true;
+    e.progressCount = 2;
+}
+
+std::vector<const wchar_t*> Blocks(const CBatchPrintProp& e) {
+    const CommonPrintProperties& c = e.common;
+    return {c.printerName,   c.prnFileName, c.hpipPaperName, c.paperName,
+            c.printRangeStr, e.fileName,    e.folder,        e.pageSize};
+}
+
+TEST(PrintPropertiesTest, CopiesThatRunOutOfMemoryLeaveTheTargetAsItWas) {
+    CBatchPrintProp source;
+    FillEntry(source, L"new ");
+    for (int blocks = 0; blocks < 8; ++blocks) {
+        CBatchPrintProp target;
+        FillEntry(target, L"old ");
+        target.common.orientation = 2;
+        const CBatchPrintProp before(target);
+        const std::vector<const wchar_t*> held = Blocks(target);
+
+        {
+            RationedBlocks rationed(blocks);
+            EXPECT_THROW(CopyAllFrom(target, source), COutOfMemoryError) << blocks;
+        }
+        EXPECT_TRUE(IsSameEntry(target, before)) << "after " << blocks << " blocks";
+        EXPECT_EQ(target.common.orientation, 2) << "no plain field is taken either";
+        EXPECT_EQ(Blocks(target), held) << "the target keeps its own blocks";
+
+        if (blocks < 5) {
+            RationedBlocks rationed(blocks);
+            EXPECT_THROW(CopyFrom(target.common, source.common), COutOfMemoryError) << blocks;
+            EXPECT_TRUE(IsSameEntry(target, before)) << "CopyFrom after " << blocks << " blocks";
+        }
+        {
+            // A copy that fails part way gives back what it had copied (the
+            // leak check of the sanitizer sees any block left over).
+            RationedBlocks rationed(blocks);
+            EXPECT_THROW(CBatchPrintProp copy(source), COutOfMemoryError) << blocks;
+        }
+    }
+    CBatchPrintProp target;
+    {
+        RationedBlocks rationed(8);
+        CopyAllFrom(target, source);
+    }
+    EXPECT_TRUE(IsSameEntry(target, source)) << "eight blocks are enough";
+}
+
 TEST(PrintPropertiesTest, ConstructedAndCopiedRecordsCompareEqual) {
-    CommonPrintProperties a, b;
-    CopyFrom(b, a);
-    EXPECT_TRUE(IsEqualTo(a, b));
+    CBatchPrintProp changed;
+    FillEntry(changed, L"");
+    const CommonPrintProperties constructed;
+    ASSERT_FALSE(IsEqualTo(changed.common, constructed));
+    CopyFrom(changed.common, constructed);
+    EXPECT_TRUE(IsEqualTo(changed.common, constructed));
+    EXPECT_TRUE(IsEqualTo(constructed, changed.common));
+    EXPECT_EQ(changed.common.printerName, nullptr) << "a null source string clears the slot";
+    EXPECT_EQ(changed.common.resolutionX, 600) << "the default resolution flag keeps the values";
+    EXPECT_STREQ(changed.fileName, L"a.sheaf") << "the entry fields are not touched";
+}
+
+TEST(PrintPropertiesTest, RecordsAreNotAssignableOnlyMovable) {
+    static_assert(!std::is_copy_assignable_v<CBatchPrintProp>);
+    static_assert(!std::is_copy_assignable_v<CommonPrintProperties>);
+    static_assert(std::is_nothrow_move_constructible_v<CBatchPrintProp>);
+    static_assert(std::is_nothrow_move_assignable_v<CBatchPrintProp>);
+
+    CBatchPrintProp source;
+    FillEntry(source, L"m ");
+    source.printFailed = 1;
+    source.printDone = true;
+    const CBatchPrintProp reference(source);
+    const std::vector<const wchar_t*> blocks = Blocks(source);
+
+    CBatchPrintProp moved(std::move(source));
+    EXPECT_EQ(Blocks(moved), blocks) << "the blocks are handed over, not copied";
+    EXPECT_TRUE(IsSameEntry(moved, reference));
+    EXPECT_EQ(moved.sectionCount, 4);
+    EXPECT_TRUE(moved.settingsLoaded);
+    EXPECT_EQ(moved.progressCount, 2);
+    EXPECT_TRUE(moved.printDone);
+    EXPECT_EQ(moved.printFailed, 1) << "a move is no copy: everything goes along";
+    for (const wchar_t* left : Blocks(source)) EXPECT_EQ(left, nullptr);
+
+    CBatchPrintProp other;
+    FillEntry(other, L"x ");
+    other = std::move(moved);
+    EXPECT_EQ(Blocks(other), blocks);
+    EXPECT_TRUE(IsSameEntry(other, reference));
+}
+
+// The flags of records a host or another process wrote, one row per flag.
+struct FlagCase {
+    const char* name;
+    std::size_t offset;
+};
+
+const FlagCase kFlagCases[] = {
+    {"usePrinterName", offsetof(CommonPrintProperties, usePrinterName)},
+    {"useHPIP", offsetof(CommonPrintProperties, useHPIP)},
+    {"hostFlag", offsetof(CommonPrintProperties, hostFlag)},
+    {"hpipExcludeEModel", offsetof(CommonPrintProperties, hpipExcludeEModel)},
+    {"collate", offsetof(CommonPrintProperties, collate)},
+    {"reverseOrder", offsetof(CommonPrintProperties, reverseOrder)},
+    {"useSheafPaperSize", offsetof(CommonPrintProperties, useSheafPaperSize)},
+    {"fitToPaper", offsetof(CommonPrintProperties, fitToPaper)},
+    {"useDefaultResolution", offsetof(CommonPrintProperties, useDefaultResolution)},
+    {"printAsImage", offsetof(CommonPrintProperties, printAsImage)},
+    {"settingsLoaded", offsetof(CBatchPrintProp, settingsLoaded)},
+    {"printDone", offsetof(CBatchPrintProp, printDone)},
+};
+
+unsigned char& ByteAt(CBatchPrintProp& e, std::size_t offset) {
+    return reinterpret_cast<unsigned char*>(&e)[offset];
+}
+
+TEST(PrintPropertiesTest, FlagsWrittenByOtherProgramsAreTrueForAnyNonZeroByte) {
+    for (const FlagCase& flag : kFlagCases) {
+        for (unsigned char byte : {0x02, 0xFF}) {
+            CBatchPrintProp host;
+            SetString(host.common.printerName, L"PDF");
+            ByteAt(host, flag.offset) = byte;
+            CBatchPrintProp reference;
+            SetString(reference.common.printerName, L"PDF");
+            ByteAt(reference, flag.offset) = 1;
+            CBatchPrintProp own;
+            ByteAt(own, flag.offset) = 0;
+
+            CopyAllFrom(own, host);
+            EXPECT_EQ(ByteAt(own, flag.offset), 1) << flag.name << " " << int(byte);
+            EXPECT_TRUE(IsSameEntry(host, reference)) << flag.name << " " << int(byte);
+            EXPECT_TRUE(IsSameEntry(reference, host)) << flag.name << " " << int(byte);
+            if (flag.offset < sizeof(CommonPrintProperties)) {
+                CommonPrintProperties common;
+                CopyFrom(common, host.common);
+                EXPECT_EQ(reinterpret_cast<unsigned char*>(&common)[flag.offset], 1) << flag.name;
+            }
+        }
+    }
 }
 
 TEST(PrintPropertiesTest, PrnRuleRenamesNewValuesOnly) {
@@ -179,35 +399,62 @@ struct ComparisonCase {
     bool equal;
 };
 
+using R = CommonPrintProperties&;
 const ComparisonCase kComparisonCases[] = {
-    {"printer", [](CommonPrintProperties& r) { SetString(r.printerName, L"X"); }, false},
-    {"printer case", [](CommonPrintProperties& r) { SetString(r.printerName, L"pdf"); }, false},
-    {"hostFlag", [](CommonPrintProperties& r) { r.hostFlag = true; }, false},
-    {"prnFileName", [](CommonPrintProperties& r) { SetString(r.prnFileName, L"x"); }, false},
-    {"hostValue", [](CommonPrintProperties& r) { r.hostValue = 1; }, false},
-    {"paperSize", [](CommonPrintProperties& r) { r.paperSize = 1; }, false},
-    {"paperName", [](CommonPrintProperties& r) { SetString(r.paperName, L"A3"); }, false},
-    {"paperLength", [](CommonPrintProperties& r) { r.paperLength = 1; }, false},
-    {"printRangeStr", [](CommonPrintProperties& r) { SetString(r.printRangeStr, L"2"); }, false},
-    {"copies", [](CommonPrintProperties& r) { r.copies = 2; }, false},
-    {"hostOption", [](CommonPrintProperties& r) { r.hostOption = 1; }, false},
-    {"printAsImage", [](CommonPrintProperties& r) { r.printAsImage = true; }, false},
-    {"scale while fitting", [](CommonPrintProperties& r) { r.printToScale = 1; }, true},
-    {"scale without fitting",
-     [](CommonPrintProperties& r) {
+    {"printerName", [](R r) { SetString(r.printerName, L"X"); }, false},
+    {"printerName case", [](R r) { SetString(r.printerName, L"pdf"); }, false},
+    {"printerName null", [](R r) { SetString(r.printerName, nullptr); }, false},
+    {"usePrinterName", [](R r) { r.usePrinterName = true; }, false},
+    {"useHPIP", [](R r) { r.useHPIP = true; }, false},
+    {"hostFlag", [](R r) { r.hostFlag = true; }, false},
+    {"prnFileName", [](R r) { SetString(r.prnFileName, L"x"); }, false},
+    {"hpipMediaId", [](R r) { r.hpipMediaId = 3; }, false},
+    {"hpipExcludeEModel", [](R r) { r.hpipExcludeEModel = false; }, false},
+    {"hostValue", [](R r) { r.hostValue = 1; }, false},
+    {"hpipPaperName", [](R r) { SetString(r.hpipPaperName, L"Bond"); }, false},
+    {"orientation", [](R r) { r.orientation = 1; }, false},
+    {"printColor", [](R r) { r.printColor = 1; }, false},
+    {"markupColor", [](R r) { r.markupColor = 2; }, false},
+    {"paperSize", [](R r) { r.paperSize = 1; }, false},
+    {"paperName", [](R r) { SetString(r.paperName, L"A3"); }, false},
+    {"paperLength", [](R r) { r.paperLength = 1; }, false},
+    {"paperWidth", [](R r) { r.paperWidth = 1; }, false},
+    {"paperSizeWidth", [](R r) { r.paperSizeWidth = 2100; }, false},
+    {"paperSizeHeight", [](R r) { r.paperSizeHeight = 2970; }, false},
+    {"pageRange", [](R r) { r.pageRange = 2; }, false},
+    {"printWhat", [](R r) { r.printWhat = 1; }, false},
+    {"printRangeStr", [](R r) { SetString(r.printRangeStr, L"2"); }, false},
+    {"copies", [](R r) { r.copies = 2; }, false},
+    {"collate", [](R r) { r.collate = true; }, false},
+    {"reverseOrder", [](R r) { r.reverseOrder = true; }, false},
+    {"useSheafPaperSize", [](R r) { r.useSheafPaperSize = true; }, false},
+    {"fitToPaper", [](R r) { r.fitToPaper = false; }, false},
+    {"printToScale while fitting", [](R r) { r.printToScale = 1; }, true},
+    {"printToScale without fitting",
+     [](R r) {
          r.fitToPaper = false;
          r.printToScale = 1;
      },
      false},
+    {"printStyle", [](R r) { r.printStyle = 1; }, false},
+    {"printAlignment", [](R r) { r.printAlignment = 3; }, false},
+    {"printAsImage", [](R r) { r.printAsImage = true; }, false},
+    {"hostOption", [](R r) { r.hostOption = 1; }, false},
+    {"useDefaultResolution", [](R r) { r.useDefaultResolution = false; }, false},
     {"resolution while default",
-     [](CommonPrintProperties& r) {
+     [](R r) {
          r.resolutionX = 1;
          r.resolutionY = 2;
      },
      true},
-    {"useDefaultResolution", [](CommonPrintProperties& r) { r.useDefaultResolution = false; },
+    {"resolutionX without default",
+     [](R r) {
+         r.useDefaultResolution = false;
+         r.resolutionX = 600;
+     },
      false},
-    {"padding bytes", [](CommonPrintProperties& r) { r.padding82[0] = 1; }, true},
+    {"padding bytes", [](R r) { r.padding82[0] = 1; }, true},
+    {"reserved header", [](R r) { r.reserved = &r; }, true},
 };
 
 TEST(PrintPropertiesTest, IsEqualToFollowsTheComparisonRules) {
@@ -218,6 +465,44 @@ TEST(PrintPropertiesTest, IsEqualToFollowsTheComparisonRules) {
         c.change(b);
         EXPECT_EQ(IsEqualTo(a, b), c.equal) << c.name;
         EXPECT_EQ(IsEqualTo(b, a), c.equal) << c.name << " (reversed)";
+    }
+}
+
+// The second record of each pair differs from the first in one entry field.
+struct EntryCase {
+    const char* name;
+    void (*change)(CBatchPrintProp&);
+    bool sameEntry;
+};
+
+const EntryCase kEntryCases[] = {
+    {"fileName", [](CBatchPrintProp& e) { SetString(e.fileName, L"b.sheaf"); }, false},
+    {"fileName case", [](CBatchPrintProp& e) { SetString(e.fileName, L"A.SHEAF"); }, false},
+    {"fileName null", [](CBatchPrintProp& e) { SetString(e.fileName, nullptr); }, false},
+    {"folder", [](CBatchPrintProp& e) { SetString(e.folder, L"C:\\Other"); }, false},
+    {"pageSize", [](CBatchPrintProp& e) { SetString(e.pageSize, L"A0"); }, false},
+    {"pageSize null", [](CBatchPrintProp& e) { SetString(e.pageSize, nullptr); }, false},
+    {"sectionCount", [](CBatchPrintProp& e) { e.sectionCount = 9; }, true},
+    {"settingsLoaded", [](CBatchPrintProp& e) { e.settingsLoaded = true; }, true},
+    {"progressCount", [](CBatchPrintProp& e) { e.progressCount = 3; }, true},
+    {"printDone", [](CBatchPrintProp& e) { e.printDone = true; }, true},
+    {"printFailed", [](CBatchPrintProp& e) { e.printFailed = 1; }, true},
+    {"common setting", [](CBatchPrintProp& e) { e.common.copies = 4; }, false},
+};
+
+TEST(PrintPropertiesTest, IsSameEntryAddsTheDocumentFieldsOnly) {
+    for (const EntryCase& c : kEntryCases) {
+        CBatchPrintProp a, b;
+        for (CBatchPrintProp* e : {&a, &b}) {
+            SetString(e->fileName, L"a.sheaf");
+            SetString(e->folder, L"C:\\Plans");
+            SetString(e->pageSize, L"A1");
+        }
+        c.change(b);
+        EXPECT_EQ(IsSameEntry(a, b), c.sameEntry) << c.name;
+        EXPECT_EQ(IsSameEntry(b, a), c.sameEntry) << c.name << " (reversed)";
+        const bool commonDiffers = std::string(c.name) == "common setting";
+        EXPECT_EQ(IsSameSettings(a, b.common), !commonDiffers) << c.name;
     }
 }
 

@@ -44,16 +44,25 @@ TEST(LocaleNameTest, OnlyPlainShortNamesAreUsed) {
         {registry::kTypeString, Terminated(L""), L"en-US"},
         {registry::kTypeString, Terminated(L"abcdefghijklmno"), L"abcdefghijklmno"},
         {registry::kTypeString, Terminated(L"abcdefghijklmnop"), L"en-US"},  // 16 do not fit
+        {registry::kTypeString, L"abcdefghijklmno", L"abcdefghijklmno"},     // 15, no terminator
+        {registry::kTypeString, L"abcdefghijklmnop", L"en-US"},  // 16 without terminator
+        {registry::kTypeString, L"abcdefghijklmnopq", L"en-US"},
+        {registry::kTypeString, Terminated(L"de-DE-abcdefghijklmnopqrstuvwxyz"), L"en-US"},
+        {registry::kTypeExpandString, L"abcdefghijklmnop", L"en-US"},
         {registry::kTypeString, Terminated(L"..\\..\\evil"), L"en-US"},
         {registry::kTypeString, Terminated(L"C:"), L"en-US"},
         {registry::kTypeString, Terminated(L"de DE"), L"en-US"},
         {registry::kTypeString, Terminated(L"de/DE"), L"en-US"},
     };
     for (const Case& c : cases) {
-        FakeRegistry registry;
-        registry.SetValue(kMachineKey, L"Locale", c.type, c.stored);
-        EXPECT_EQ(GetLocaleName(registry, L"Plansight"), c.expected)
-            << std::string(c.stored.begin(), c.stored.end());
+        for (bool filled : {false, true}) {
+            // Whether or not a read that reports more data fills the buffer.
+            FakeRegistry registry;
+            registry.fillOnMoreData = filled;
+            registry.SetValue(kMachineKey, L"Locale", c.type, c.stored);
+            EXPECT_EQ(GetLocaleName(registry, L"Plansight"), c.expected)
+                << std::string(c.stored.begin(), c.stored.end()) << (filled ? " (filled)" : "");
+        }
     }
 }
 

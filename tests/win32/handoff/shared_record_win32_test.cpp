@@ -77,4 +77,87 @@ TEST_F(SharedRecordWin32Test, SettingsHandedBackAreStoredInTheRecord) {
     EXPECT_EQ(raw[0] | raw[1] | raw[2] | raw[3], 0) << "the header bytes stay zero";
 }
 
+// A second view of the named record in this process, as the host's side has.
+class SecondView {
+  public:
+    explicit SecondView(const std::wstring& name) {
+        mapping_ = ::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name.c_str());
+        if (mapping_ != nullptr)
+            view_ = ::MapViewOfFile(mapping_, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 144);
+    }
+    ~SecondView() {
+        if (view_ != nullptr) ::UnmapViewOfFile(view_);
+        if (mapping_ != nullptr) ::CloseHandle(mapping_);
+    }
+    SecondView(const SecondView&) = delete;
+    SecondView& operator=(const SecondView&) = delete;
+    CBatchPrintProp* record() const { return static_cast<CBatchPrintProp*>(view_); }
+
+  private:
+    HANDLE mapping_ = nullptr;
+    void* view_ = nullptr;
+};
+
+TEST_F(SharedRecordWin32Test, ARecordPassedThroughASecondViewOfTheRecordArrives) {
+    ASSERT_TRUE(app.PublishSharedRecord());
+    CBatchPrintProp first;
+    SetString(first.common.printerName, L"Old printer");
+    SetString(first.common.paperName, L"A4");
+    app.SetBatchPrintProp(&first);
+
+    SecondView host(app.sharedRecordName);
+    ASSERT_NE(host.record(), nullptr);
+    ASSERT_NE(static_cast<void*>(host.record()), static_cast<void*>(app.sharedRecord->Record()))
+        << "a view of its own";
+    wchar_t hostName[] = L"Host PDF";
+    host.record()->common.printerName = hostName;
+    host.record()->common.copies = 3;
+    app.SetBatchPrintProp(host.record());
+
+    const CBatchPrintProp* record = app.sharedRecord->Record();
+    ASSERT_NE(record->common.printerName, nullptr) << "the host's printer name arrives";
+    EXPECT_STREQ(record->common.printerName, L"Host PDF");
+    EXPECT_NE(record->common.printerName, hostName) << "as the module's own copy";
+    EXPECT_STREQ(record->common.paperName, L"A4");
+    EXPECT_EQ(record->common.copies, 3);
+    EXPECT_STREQ(hostName, L"Host PDF") << "the host's text is not touched";
+}
+
+TEST_F(SharedRecordWin32Test, ExitInstanceClosesAndReleasesTheRecord) {
+    ASSERT_TRUE(app.PublishSharedRecord());
+    CBatchPrintProp props;
+    SetString(props.common.printerName, L"PDF");
+    SetString(props.fileName, L"Tower.sheaf");
+    app.SetBatchPrintProp(&props);
+    SecondView other(app.sharedRecordName);
+    ASSERT_NE(other.record(), nullptr);
+    ASSERT_NE(other.record()->common.printerName, nullptr);
+    const void* moduleView = app.sharedRecord->Record();
+
+    app.ExitInstance();
+    EXPECT_FALSE(app.sharedRecord) << "the holder is released";
+    EXPECT_EQ(other.record()->common.printerName, nullptr) << "its strings are freed";
+    EXPECT_EQ(other.record()->fileName, nullptr);
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(::VirtualQuery(moduleView, &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE)) << "the module's view is unmapped";
+}
+
+TEST_F(SharedRecordWin32Test, ProgressBytesOtherThanOneEndNothing) {
+    ASSERT_TRUE(app.PublishSharedRecord());
+    SecondView printing(app.sharedRecordName);
+    ASSERT_NE(printing.record(), nullptr);
+    auto* bytes = reinterpret_cast<unsigned char*>(printing.record());
+    for (unsigned char byte : {0x02, 0xFF}) {
+        bytes[136] = byte;
+        EXPECT_FALSE(app.sharedRecord->PrintDone()) << int(byte);
+    }
+    bytes[136] = 1;
+    EXPECT_TRUE(app.sharedRecord->PrintDone());
+    bytes[140] = 2;
+    EXPECT_FALSE(app.sharedRecord->Failed());
+    bytes[140] = 1;
+    EXPECT_TRUE(app.sharedRecord->Failed());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,18 +61,45 @@ TEST_F(ExportsTest, ExactlyTheThreeFunctionsAreExportedByPlainName) {
     EXPECT_NE(::GetProcAddress(module, "CancelBatchPrint"), nullptr);
 }
 
+// Views mapped into this process (a shared record the module opened shows
+// as one more).
+int MappedViews() {
+    int views = 0;
+    MEMORY_BASIC_INFORMATION info{};
+    for (auto* address = static_cast<unsigned char*>(nullptr);
+         ::VirtualQuery(address, &info, sizeof(info)) == sizeof(info) && info.RegionSize != 0;
+         address = static_cast<unsigned char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_MAPPED) ++views;
+    }
+    return views;
+}
+
 TEST_F(ExportsTest, ExportsCanBeCalledThroughTheirAddresses) {
     auto cancel = win32test::ProcAddress<CancelFn>(module, "CancelBatchPrint");
     auto set = win32test::ProcAddress<SetFn>(module, "SetBatchPrintProp");
     auto show = win32test::ProcAddress<ShowFn>(module, "ShowBatchPrintUI");
     ASSERT_TRUE(cancel && set && show);
 
-    cancel();  // nothing started: no callback stored, nothing to stop
+    finishedCalls = 0;
+    EXPECT_FALSE(show(nullptr, nullptr, &CountFinished)) << "a null record is a failure";
+    cancel();  // nothing was started, so no callback was stored to call
+    EXPECT_EQ(finishedCalls, 0);
+
+    // Without a shared record SetBatchPrintProp stores nothing: no record is
+    // opened for it and the host's record is only read.
+    const int viewsBefore = MappedViews();
+    wchar_t printer[] = L"PDF";
     CBatchPrintProp props{};
     props.common.orientation = 1;
-    set(&props);   // no shared record open: nothing stored
+    props.common.printerName = printer;
+    props.printDone = 2;
+    CBatchPrintProp copy = props;
+    set(&props);
     set(nullptr);  // refused, not a crash
-    EXPECT_FALSE(show(nullptr, nullptr, &CountFinished)) << "a null record is a failure";
+    EXPECT_EQ(MappedViews(), viewsBefore);
+    EXPECT_EQ(std::memcmp(&props, &copy, sizeof(props)), 0);
+    EXPECT_STREQ(printer, L"PDF");
+    cancel();
     EXPECT_EQ(finishedCalls, 0);
 }
 

@@ -143,4 +143,30 @@ TEST_F(LocaleWin32Test, UnknownOrUnsafeLocalesFallBackToEnglish) {
     }
 }
 
+// Values stored with exactly the given code units, terminated or not.
+TEST_F(LocaleWin32Test, ALocaleThatDoesNotFitWithItsTerminatorIsMissing) {
+    struct Case {
+        std::wstring units;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"abcdefghijklmno", L"abcdefghijklmno"},  // 15 characters, no terminator
+        {std::wstring(L"abcdefghijklmno") + L'\0', L"abcdefghijklmno"},
+        {L"abcdefghijklmnop", L"en-US"},  // 16 characters, no terminator
+        {std::wstring(L"abcdefghijklmnop") + L'\0', L"en-US"},
+        {std::wstring(L"de-DE-abcdefghijklmnopqrstuvwxyz") + L'\0', L"en-US"},  // more data
+    };
+    for (const Case& c : cases) {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLocaleKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                    nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExW(key, L"Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.units.data()),
+                         static_cast<DWORD>(c.units.size() * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+        EXPECT_EQ(GetLocaleName(real.registry, L"Plansight"), c.expected)
+            << std::string(c.units.begin(), c.units.end());
+    }
+}
+
 }  // namespace
