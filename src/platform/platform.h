@@ -15,6 +15,9 @@
 class IPrinting;
 class IXmlDocuments;
 class IShellFolders;
+class IDriveTypes;
+class INetworkEnumeration;
+class INameOrdering;
 
 struct Platform {
     IFileSystem* fileSystem = nullptr;
@@ -25,7 +28,10 @@ struct Platform {
     IModuleInfo* moduleInfo = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
     IProcesses* processes = nullptr;
-    IPrinting* printing = nullptr;          // platform/printing.h
-    IXmlDocuments* xmlDocuments = nullptr;  // platform/xml_documents.h
-    IShellFolders* shellFolders = nullptr;  // platform/shell_folders.h
+    IPrinting* printing = nullptr;           // platform/printing.h
+    IXmlDocuments* xmlDocuments = nullptr;   // platform/xml_documents.h
+    IShellFolders* shellFolders = nullptr;   // platform/shell_folders.h
+    IDriveTypes* driveTypes = nullptr;       // platform/drive_types.h
+    INetworkEnumeration* network = nullptr;  // platform/network_enumeration.h
+    INameOrdering* nameOrdering = nullptr;   // platform/name_ordering.h
 };
