@@ -28,9 +28,11 @@ struct Platform {
     IModuleInfo* moduleInfo = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
     IProcesses* processes = nullptr;
-    IPrinting* printing = nullptr;           // platform/printing.h
-    IXmlDocuments* xmlDocuments = nullptr;   // platform/xml_documents.h
-    IShellFolders* shellFolders = nullptr;   // platform/shell_folders.h
+    IPrinting* printing = nullptr;          // platform/printing.h
+    IXmlDocuments* xmlDocuments = nullptr;  // platform/xml_documents.h
+    IShellFolders* shellFolders = nullptr;  // platform/shell_folders.h
+
+    // What the folder tree lists through.
     IDriveTypes* driveTypes = nullptr;       // platform/drive_types.h
     INetworkEnumeration* network = nullptr;  // platform/network_enumeration.h
     INameOrdering* nameOrdering = nullptr;   // platform/name_ordering.h
