@@ -159,7 +159,10 @@ TreeItem FakeTree::LastVisible() {
 }
 
 bool FakeTree::IsSelected(TreeItem item) { return At(item).selected; }
-void FakeTree::SetSelected(TreeItem item, bool selected) { At(item).selected = selected; }
+void FakeTree::SetSelected(TreeItem item, bool selected) {
+    At(item).selected = selected;
+    ++selectionWrites;
+}
 
 TreeItemInfo FakeTree::Describe(TreeItem item) {
     const Node& n = At(item);

@@ -80,6 +80,7 @@ class FakeTree : public ITreeStore, public ITreeControl {
     int keptSelChanges = 0;       // those kept from the parent
     std::vector<std::uint16_t> keysPassed;
     int focusRequests = 0;
+    int selectionWrites = 0;  // calls of SetSelected
     int redraws = 0;
     bool hasParentWindow = true;
     bool dragDisabled = false;
