@@ -4,6 +4,7 @@
 // a stale handle fails its test.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ class FakeTree : public ITreeStore, public ITreeControl {
     bool IsInside(TreeItem item, TreeItem ancestor);
     TreeItem LastVisible();
 
-    std::vector<Node> nodes_;  // [0] holds the top-level items
+    std::deque<Node> nodes_;  // [0] holds the top-level items; never moved
     TreeItem caret_ = kNoTreeItem;
     std::size_t alive_ = 0;
 };
