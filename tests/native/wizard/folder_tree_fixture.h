@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ class TreeLabels : public IResourceStrings {
                                            {IDS_TREE_COMPUTER, L"Computer"},
                                            {IDS_TREE_NETWORK, L"Network"}};
 };
+
+// Readable candidates in test failures.
+inline void PrintTo(const EntryCandidate& c, std::ostream* os) {
+    *os << '{' << std::string(c.name.begin(), c.name.end()) << ", "
+        << std::string(c.folder.begin(), c.folder.end()) << '}';
+}
 
 inline constexpr wchar_t kDesktop[] = L"C:\\Users\\ann\\Desktop";
 inline constexpr wchar_t kDocuments[] = L"C:\\Users\\ann\\Documents";
