@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_drive_types.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
+#include "platform/win32/win32_name_ordering.h"
+#include "platform/win32/win32_network_enumeration.h"
 #include "platform/win32/win32_os_version.h"
 #include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_processes.h"
@@ -27,6 +30,9 @@ struct Win32Platform {
     Win32Printing printing;
     Win32ShellFolders shellFolders;
     Win32XmlDocuments xmlDocuments;
+    Win32DriveTypes driveTypes;
+    Win32NetworkEnumeration network;
+    Win32NameOrdering nameOrdering;
 
     Platform platform() {
         Platform p;
@@ -41,6 +47,9 @@ struct Win32Platform {
         p.printing = &printing;
         p.shellFolders = &shellFolders;
         p.xmlDocuments = &xmlDocuments;
+        p.driveTypes = &driveTypes;
+        p.network = &network;
+        p.nameOrdering = &nameOrdering;
         return p;
     }
 };

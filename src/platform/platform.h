@@ -15,6 +15,9 @@
 class IPrinting;
 class IXmlDocuments;
 class IShellFolders;
+class IDriveTypes;
+class INetworkEnumeration;
+class INameOrdering;
 
 struct Platform {
     IFileSystem* fileSystem = nullptr;
@@ -28,4 +31,9 @@ struct Platform {
     IPrinting* printing = nullptr;          // platform/printing.h
     IXmlDocuments* xmlDocuments = nullptr;  // platform/xml_documents.h
     IShellFolders* shellFolders = nullptr;  // platform/shell_folders.h
+
+    // What the folder tree lists through.
+    IDriveTypes* driveTypes = nullptr;       // platform/drive_types.h
+    INetworkEnumeration* network = nullptr;  // platform/network_enumeration.h
+    INameOrdering* nameOrdering = nullptr;   // platform/name_ordering.h
 };

@@ -12,8 +12,10 @@ std::wstring FakeFileSystem::NameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
-    // Iterative wildcard match with backtracking on the last star.
+namespace {
+
+// Iterative wildcard match with backtracking on the last star.
+bool MatchesWildcards(const std::wstring& name, const std::wstring& pattern) {
     std::size_t n = 0, p = 0, star = std::wstring::npos, mark = 0;
     while (n < name.size()) {
         if (p < pattern.size() &&
@@ -32,6 +34,15 @@ bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
     }
     while (p < pattern.size() && pattern[p] == L'*') ++p;
     return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
+    // As the platform's file search does, a name without an extension also
+    // matches as if it ended in ".": "*.*" finds "readme" and "Plans".
+    if (MatchesWildcards(name, pattern)) return true;
+    return name.find(L'.') == std::wstring::npos && MatchesWildcards(name + L".", pattern);
 }
 
 std::vector<FileEntry> FakeFileSystem::FindEntries(const std::wstring& pattern) {

@@ -1,9 +1,12 @@
 // Every fake of the platform in one place, wired into a Platform.
 #pragma once
 
+#include "platform/fake/fake_drive_types.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_info.h"
+#include "platform/fake/fake_name_ordering.h"
+#include "platform/fake/fake_network_enumeration.h"
 #include "platform/fake/fake_os_version.h"
 #include "platform/fake/fake_printing.h"
 #include "platform/fake/fake_processes.h"
@@ -24,6 +27,9 @@ struct FakePlatform {
     FakeProcesses processes;
     FakePrinting printing;
     FakeShellFolders shellFolders;
+    FakeDriveTypes driveTypes;
+    FakeNetworkEnumeration network;
+    FakeNameOrdering nameOrdering;
 
     Platform platform() {
         Platform p;
@@ -37,6 +43,9 @@ struct FakePlatform {
         p.processes = &processes;
         p.printing = &printing;
         p.shellFolders = &shellFolders;
+        p.driveTypes = &driveTypes;
+        p.network = &network;
+        p.nameOrdering = &nameOrdering;
         return p;
     }
 };
