@@ -67,13 +67,24 @@ bool HasName(const CBatchPrintProp& entry) {
     return entry.fileName != nullptr || entry.folder != nullptr;
 }
 
+// An attribute of text the reader takes back: a value beyond the reader's
+// length limit fails the whole output, so no file is written that would not
+// load again.
+bool TextAttribute(CXmlSerializer& out, Attr attr, std::wstring_view value) {
+    if (!FitsJobValueLimit(value)) {
+        out.Fail();
+        return false;
+    }
+    return out.Attribute(kAttrNames[attr], value);
+}
+
 // Writes the attributes of entry in table order, each value straight into
 // the text; false as soon as one cannot be written.
 bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatchPrintProp& entry) {
     const CommonPrintProperties& c = entry.common;
     JobNumberBuffer n;
-    return out.Attribute(kAttrNames[kFileName], path) &&
-           out.Attribute(kAttrNames[kPageSize], TextView(entry.pageSize)) &&
+    return TextAttribute(out, kFileName, path) &&
+           TextAttribute(out, kPageSize, TextView(entry.pageSize)) &&
            out.Attribute(kAttrNames[kNoOfSections], FormatSigned(entry.sectionCount, n)) &&
            out.Attribute(kAttrNames[kPrintToScale], FormatUnsigned32(c.printToScale, n)) &&
            out.Attribute(kAttrNames[kPrintStyle], FormatSigned(c.printStyle, n)) &&
@@ -84,9 +95,9 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            out.Attribute(kAttrNames[kPaperSizeHeight], FormatSigned(c.paperSizeHeight, n)) &&
            out.Attribute(kAttrNames[kOrientation], FormatSigned(c.orientation, n)) &&
            out.Attribute(kAttrNames[kCopies], FormatSigned(c.copies, n)) &&
-           out.Attribute(kAttrNames[kPrinterName], TextView(c.printerName)) &&
+           TextAttribute(out, kPrinterName, TextView(c.printerName)) &&
            out.Attribute(kAttrNames[kPageRange], FormatSigned(c.pageRange, n)) &&
-           out.Attribute(kAttrNames[kPrintRangeStr], TextView(c.printRangeStr)) &&
+           TextAttribute(out, kPrintRangeStr, TextView(c.printRangeStr)) &&
            out.Attribute(kAttrNames[kReverseOrder], FormatBoolean(c.reverseOrder)) &&
            out.Attribute(kAttrNames[kCollate], FormatBoolean(c.collate)) &&
            out.Attribute(kAttrNames[kPrintColor], FormatSigned(c.printColor, n)) &&
@@ -94,11 +105,11 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            out.Attribute(kAttrNames[kPrintAlignment], FormatSigned(c.printAlignment, n)) &&
            out.Attribute(kAttrNames[kUseSheafPaperSize], FormatBoolean(c.useSheafPaperSize)) &&
            out.Attribute(kAttrNames[kPrintAsImage], FormatBoolean(c.printAsImage)) &&
-           out.Attribute(kAttrNames[kPaperName], TextView(c.paperName)) &&
+           TextAttribute(out, kPaperName, TextView(c.paperName)) &&
            out.Attribute(kAttrNames[kUseHpip], FormatBoolean(c.useHPIP)) &&
            out.Attribute(kAttrNames[kHpipMediaId], FormatSigned(c.hpipMediaId, n)) &&
            out.Attribute(kAttrNames[kHpipExcludeEModel], FormatBoolean(c.hpipExcludeEModel)) &&
-           out.Attribute(kAttrNames[kHpipPaperName], TextView(c.hpipPaperName));
+           TextAttribute(out, kHpipPaperName, TextView(c.hpipPaperName));
 }
 
 // Gives back the storage of the reused attribute values when a whole file
@@ -177,9 +188,10 @@ bool CJobFile::SaveJobFile(const std::wstring& path, bool showMissingReport) {
     out.EndElement();
     if (missing > 0 && showMissingReport) messageBoxes_.Show(0, report, caption_, mb::kOk);
 
-    // The file on disk is replaced only by a complete new one.
+    // The file on disk is replaced only by a complete new one, and only by
+    // one the reader takes.
     const std::optional<std::string> bytes = out.Finish();
-    if (!bytes) return false;
+    if (!bytes || bytes->size() > job_file_limits::kMaxFileBytes) return false;
     lastSaveBytes_ = bytes->size() + bytes->size() / 8;
     if (!fileSystem_.ReplaceFileWith(path, *bytes)) return false;
     state_.jobFilePath = path;
