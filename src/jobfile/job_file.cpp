@@ -112,6 +112,43 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            TextAttribute(out, kHpipPaperName, TextView(c.hpipPaperName));
 }
 
+// Whether the entry read from the file holds what the job's entry would
+// store: the settings of attributes 4 to 27 by the rules of IsEqualTo, and
+// fileName, folder and pageSize. What the file does not keep (the host's
+// fields, the resolution, the section count) is not compared, so a job that
+// was just saved compares unchanged.
+bool IsSameStoredEntry(const CBatchPrintProp& fromFile, const CBatchPrintProp& entry) {
+    const CommonPrintProperties& f = fromFile.common;
+    const CommonPrintProperties& e = entry.common;
+    auto sameFlag = [](bool a, bool b) { return a == b; };
+    if (!SameText(f.printerName, e.printerName) || !sameFlag(f.useHPIP, e.useHPIP) ||
+        f.hpipMediaId != e.hpipMediaId || !sameFlag(f.hpipExcludeEModel, e.hpipExcludeEModel) ||
+        !SameText(f.hpipPaperName, e.hpipPaperName))
+        return false;
+    if (f.orientation != e.orientation || f.printColor != e.printColor ||
+        f.markupColor != e.markupColor || f.paperSize != e.paperSize ||
+        !SameText(f.paperName, e.paperName) || f.paperSizeWidth != e.paperSizeWidth ||
+        f.paperSizeHeight != e.paperSizeHeight || f.pageRange != e.pageRange ||
+        f.printWhat != e.printWhat || !SameText(f.printRangeStr, e.printRangeStr))
+        return false;
+    if (f.copies != e.copies || !sameFlag(f.collate, e.collate) ||
+        !sameFlag(f.reverseOrder, e.reverseOrder) ||
+        !sameFlag(f.useSheafPaperSize, e.useSheafPaperSize) ||
+        !sameFlag(f.fitToPaper, e.fitToPaper))
+        return false;
+    if (!f.fitToPaper) {
+        // The file keeps the unsigned form of the scale, which reads back
+        // clamped: the job's value is compared as it would read back.
+        JobNumberBuffer n;
+        if (f.printToScale != ParseJobNumber(FormatUnsigned32(e.printToScale, n))) return false;
+    }
+    if (f.printStyle != e.printStyle || f.printAlignment != e.printAlignment ||
+        !sameFlag(f.printAsImage, e.printAsImage))
+        return false;
+    return SameText(fromFile.fileName, entry.fileName) && SameText(fromFile.folder, entry.folder) &&
+           SameText(fromFile.pageSize, entry.pageSize);
+}
+
 // Gives back the storage of the reused attribute values when a whole file
 // has been read, so a file of long values does not keep it.
 class CReleaseValues {
@@ -323,7 +360,7 @@ int CJobFile::CompareJobWithFile() {
         CBatchPrintProp entry;
         bool exists = false;
         if (!ReadJobEntry(*elements, i, entry, exists)) continue;
-        if (!IsSameEntry(entry, state_.jobEntries.At(i))) return JobChanged;
+        if (!IsSameStoredEntry(entry, state_.jobEntries.At(i))) return JobChanged;
     }
     return JobUnchanged;
 }
