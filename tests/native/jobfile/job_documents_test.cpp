@@ -60,6 +60,7 @@ TEST(JobDocumentsTest, CountsExistingDocumentsAndFolderContents) {
     fs.AddFile(L"C:\\Plans\\Issue\\b.SHEAF");
     fs.AddFile(L"C:\\Plans\\Issue\\c.sheafx");
     fs.AddFile(L"C:\\Plans\\Issue\\d.txt");
+    fs.AddFile(L"C:\\Plans\\Issue\\d.SheafX");
     fs.AddFolder(L"C:\\Plans\\Issue\\e.sheaf");
     fs.AddFolder(L"C:\\Plans\\Empty");
     fs.AddFile(L"C:\\Plans\\Locked\\a.sheaf");
@@ -70,8 +71,8 @@ TEST(JobDocumentsTest, CountsExistingDocumentsAndFolderContents) {
     job.Append(Entry(L"C:\\Plans", L"Gone.sheaf"));
     job.Append(Entry(L"C:\\Plans", L"Issue"));
     job.Append(Entry(L"C:\\Plans", L"Empty"));
-    EXPECT_EQ(CountJobDocuments(job, fs, false), 1 + 3);
-    EXPECT_EQ(CountJobDocuments(job, fs, true), 1 + 3 + 1);
+    EXPECT_EQ(CountJobDocuments(job, fs, false), 1 + 4);
+    EXPECT_EQ(CountJobDocuments(job, fs, true), 1 + 4 + 1);
 
     // A folder that cannot be searched prints nothing: it counts as empty.
     CJobEntryList locked;
