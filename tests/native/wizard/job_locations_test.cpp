@@ -39,7 +39,7 @@ class RecordingJobFile : public IJobFileOperations {
     RecordingJobFile(CJobState& job, IFileSystem& fs) : job_(job), fs_(fs) {}
     bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
         saves.push_back({path, showMissingReport});
-        if (!fs_.ReplaceFileWith(path, "<configuration_file/>\n")) return false;
+        if (failSaves || !fs_.ReplaceFileWith(path, "<configuration_file/>\n")) return false;
         job_.jobFilePath = path;
         return true;
     }
@@ -55,6 +55,7 @@ class RecordingJobFile : public IJobFileOperations {
     std::vector<Save> saves;
     int compares = 0;
     int compareResult = kJobUnchanged;
+    bool failSaves = false;
 
   private:
     CJobState& job_;
@@ -375,6 +376,43 @@ TEST_F(JobLocationsTest, AFailedTemporarySaveIsReportedAndLeavesTheJobsFileAsItW
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
     EXPECT_EQ(fakes.messageBoxes.shown[0].text,
               L"The job could not be saved.\r\n(C:\\Temp\\week.bpj)");
+}
+
+TEST_F(JobLocationsTest, ATemporarySaveNeverOverwritesAFileItDidNotMake) {
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    job.jobFilePath = L"D:\\Jobs\\week.bpj";
+    // A job the user keeps in the temporary folder, and any file at all.
+    fakes.fileSystem.AddFile(L"C:\\Temp\\week.bpj", "the user's job");
+    fakes.fileSystem.AddFile(L"C:\\Temp\\WEEK (2).bpj", "something else");
+    fakes.fileSystem.AddFolder(L"C:\\Temp\\week (3).bpj");
+
+    EXPECT_EQ(locations.SaveJob(true), 0);
+
+    EXPECT_EQ(job.jobFilePath, L"C:\\Temp\\week (4).bpj");
+    EXPECT_TRUE(job.jobFileIsTemporary);
+    ASSERT_EQ(jobFile.saves.size(), 1u);
+    EXPECT_EQ(jobFile.saves[0].path, L"C:\\Temp\\week (4).bpj");
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week.bpj"), "the user's job");
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week (2).bpj"), "something else");
+    EXPECT_TRUE(fakes.fileSystem.IsFolder(L"C:\\Temp\\week (3).bpj"));
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week (4).bpj"), "<configuration_file/>\n");
+}
+
+TEST_F(JobLocationsTest, AFailedTemporarySaveRemovesOnlyTheFileItMade) {
+    AddEntry(L"C:\\Plans", L"Issue 2.1");
+    fakes.fileSystem.AddFile(L"C:\\Temp\\Issue 2.1.bpj", "the user's job");
+    jobFile.failSaves = true;
+
+    EXPECT_EQ(locations.SaveJob(true), 2);
+
+    EXPECT_EQ(jobFile.saves.at(0).path, L"C:\\Temp\\Issue 2.1 (2).bpj");
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\Issue 2.1 (2).bpj"));
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\Issue 2.1.bpj"), "the user's job");
+    EXPECT_EQ(job.jobFilePath, L"");
+    EXPECT_FALSE(job.jobFileIsTemporary);
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text,
+              L"The job could not be saved.\r\n(C:\\Temp\\Issue 2.1 (2).bpj)");
 }
 
 TEST_F(JobLocationsTest, NoTemporaryFolderCountsAsAFailedSave) {
