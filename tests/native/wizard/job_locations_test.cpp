@@ -7,10 +7,12 @@
 #include <ostream>
 #include <vector>
 
+#include "jobfile/job_file.h"
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "settings/resource_ids.h"
+#include "wizard/job_file_adapter.h"
 
 namespace {
 
@@ -450,6 +452,59 @@ TEST_F(JobLocationsTest, NoTemporaryFolderCountsAsAFailedSave) {
     EXPECT_EQ(job.jobFilePath, L"");
     EXPECT_FALSE(job.jobFileIsTemporary);
     EXPECT_EQ(fakes.messageBoxes.shown.size(), 1u);
+}
+
+// Documents that parse nothing: the job file needs one to exist before it
+// saves, and these tests never load.
+class UnreadableXmlDocument : public IXmlDocument {
+  public:
+    bool Load(std::string_view) override { return false; }
+    std::optional<std::vector<IXmlElement*>> ElementsByTagName(const std::wstring&) override {
+        return std::nullopt;
+    }
+};
+class UnreadableXmlDocuments : public IXmlDocuments {
+  public:
+    std::unique_ptr<IXmlDocument> CreateDocument() override {
+        return std::make_unique<UnreadableXmlDocument>();
+    }
+};
+
+TEST_F(JobLocationsTest, AJobTheReaderWouldRefuseFailsLikeAnyOtherSave) {
+    UnreadableXmlDocuments xml;
+    CJobFile realJobFile(job, fakes.fileSystem, xml, fakes.messageBoxes, strings, caption);
+    CJobFileOperations operations(realJobFile);
+    CJobLocations saving(JobLocationsContext{job, strings, caption, productName, resourcePath,
+                                             version, platform, operations, dialogs});
+    saving.SetOwner(kFrame);
+    fakes.fileSystem.AddFile(L"C:\\Plans\\Tower.sheafx");
+    fakes.fileSystem.AddFile(L"D:\\Jobs\\week.bpj", "the saved job");
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    // One character beyond what the reader takes in a value.
+    SetPrintRangeStr(job.jobEntries.At(0).common, std::wstring(32769, L'&').c_str());
+    job.jobFilePath = L"D:\\Jobs\\week.bpj";
+
+    dialogs.saveChoices.push_back({dialog::kOk, L"D:\\Jobs\\week.bpj"});
+    EXPECT_EQ(saving.SaveJob(false), 2);
+    EXPECT_EQ(fakes.fileSystem.Contents(L"D:\\Jobs\\week.bpj"), "the saved job");
+    EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
+
+    fakes.fileSystem.AddFolder(L"C:\\Temp");
+    EXPECT_EQ(saving.SaveJob(true), 2);
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\week.bpj"));
+    EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
+    EXPECT_FALSE(job.jobFileIsTemporary);
+
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 2u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text,
+              L"The job could not be saved.\r\n(D:\\Jobs\\week.bpj)");
+    EXPECT_EQ(fakes.messageBoxes.shown[1].text,
+              L"The job could not be saved.\r\n(C:\\Temp\\week.bpj)");
+
+    // At the limit the same job saves.
+    SetPrintRangeStr(job.jobEntries.At(0).common, std::wstring(32768, L'&').c_str());
+    EXPECT_EQ(saving.SaveJob(true), 0);
+    EXPECT_EQ(job.jobFilePath, L"C:\\Temp\\week.bpj");
 }
 
 // ---- PromptSaveChanges
