@@ -17,12 +17,21 @@ constexpr std::uint32_t kLastJobFolderCapacity = 4096;
 constexpr wchar_t kVersionBlock[] = L"\\StringFileInfo\\040904e4\\";
 constexpr wchar_t kJobExtension[] = L".bpj";
 
+// Paths name the same file when they differ only in the case of letters.
 // Folding covers ASCII and the Latin-1 letters, where the platform's file
 // names fold the same way.
 wchar_t FoldPathChar(wchar_t c) {
     if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<wchar_t>(c - 32);
     return c;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldPathChar(a[i]) != FoldPathChar(b[i])) return false;
+    }
+    return true;
 }
 
 // The text before the last backslash; empty when there is none.
@@ -69,13 +78,7 @@ std::wstring MajorMinor(const std::wstring& version) {
 
 }  // namespace
 
-bool SameJobFilePath(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldPathChar(a[i]) != FoldPathChar(b[i])) return false;
-    }
-    return true;
-}
+bool SameJobFilePath(const std::wstring& a, const std::wstring& b) { return SamePath(a, b); }
 
 CJobLocations::CJobLocations(const JobLocationsContext& context) : context_(context) {}
 
@@ -186,7 +189,7 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     request.readOnlyJob = readOnlyJob_;
     request.jobFilePath = job.jobFilePath;
     request.caption = context_.caption;
-    if (!SameJobFilePath(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
+    if (!SamePath(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
 
     const SaveJobFileChoice choice = context_.dialogs.ShowSaveDialog(request);
     if (choice.result != dialog::kOk) return kStay;
