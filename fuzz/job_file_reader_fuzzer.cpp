@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the job file reader as a file on disk, and checks
-// what a readable file gives: the job it yields can be written again, and
-// reads back with the same entries.
+// what a readable file gives: the job it yields can be written again, equals
+// the file it was written to, and reads back with the same entries.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<std::size_t>(count) != state.jobEntries.Size()) std::abort();
     jobFile.CompareJobWithFile();
 
-    // Whatever was read is text XML can carry, so it can be written again.
+    // Whatever was read is text XML can carry within the reader's limits,
+    // so it can be written again, and the job then equals its new file.
     if (!jobFile.SaveJobFile(L"C:\\Jobs\\out.bpj", false)) std::abort();
+    if (jobFile.CompareJobWithFile() != CJobFile::JobUnchanged) std::abort();
     std::size_t named = 0;
     for (const CBatchPrintProp& e : state.jobEntries)
         if (e.fileName != nullptr || e.folder != nullptr) ++named;

@@ -26,6 +26,15 @@ bool IsSheafFile(const wchar_t* name) {
     return EqualsIgnoringCase(dot, L".sheaf") || EqualsIgnoringCase(dot, L".sheafx");
 }
 
+std::int32_t CountSheafFiles(IFileSystem& fs, const std::wstring& folder) {
+    // Every entry of the folder, so neither the search's own matching of
+    // short names nor its idea of an extension decides what counts.
+    std::int32_t count = 0;
+    for (const FileEntry& entry : fs.FindEntries(folder + L"\\*"))
+        if (!entry.isDirectory && IsSheafFile(entry.name)) ++count;
+    return count;
+}
+
 std::wstring JoinEntryPath(const CBatchPrintProp& entry) {
     std::wstring path = entry.folder != nullptr ? entry.folder : L"";
     path += L'\\';

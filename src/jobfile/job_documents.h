@@ -12,6 +12,11 @@
 bool IsSheafFile(const wchar_t* name);
 inline bool IsSheafFile(const std::wstring& name) { return IsSheafFile(name.c_str()); }
 
+// The Sheaf documents directly inside folder: the files (not folders) of
+// the folder whose names pass IsSheafFile, exactly those a folder entry
+// prints. 0 when the folder cannot be searched.
+std::int32_t CountSheafFiles(IFileSystem& fs, const std::wstring& folder);
+
 // folder + "\" + fileName, absent parts taken as empty.
 std::wstring JoinEntryPath(const CBatchPrintProp& entry);
 

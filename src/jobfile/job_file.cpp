@@ -67,13 +67,24 @@ bool HasName(const CBatchPrintProp& entry) {
     return entry.fileName != nullptr || entry.folder != nullptr;
 }
 
+// An attribute of text the reader takes back: a value beyond the reader's
+// length limit fails the whole output, so no file is written that would not
+// load again.
+bool TextAttribute(CXmlSerializer& out, Attr attr, std::wstring_view value) {
+    if (!FitsJobValueLimit(value)) {
+        out.Fail();
+        return false;
+    }
+    return out.Attribute(kAttrNames[attr], value);
+}
+
 // Writes the attributes of entry in table order, each value straight into
 // the text; false as soon as one cannot be written.
 bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatchPrintProp& entry) {
     const CommonPrintProperties& c = entry.common;
     JobNumberBuffer n;
-    return out.Attribute(kAttrNames[kFileName], path) &&
-           out.Attribute(kAttrNames[kPageSize], TextView(entry.pageSize)) &&
+    return TextAttribute(out, kFileName, path) &&
+           TextAttribute(out, kPageSize, TextView(entry.pageSize)) &&
            out.Attribute(kAttrNames[kNoOfSections], FormatSigned(entry.sectionCount, n)) &&
            out.Attribute(kAttrNames[kPrintToScale], FormatUnsigned32(c.printToScale, n)) &&
            out.Attribute(kAttrNames[kPrintStyle], FormatSigned(c.printStyle, n)) &&
@@ -84,9 +95,9 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            out.Attribute(kAttrNames[kPaperSizeHeight], FormatSigned(c.paperSizeHeight, n)) &&
            out.Attribute(kAttrNames[kOrientation], FormatSigned(c.orientation, n)) &&
            out.Attribute(kAttrNames[kCopies], FormatSigned(c.copies, n)) &&
-           out.Attribute(kAttrNames[kPrinterName], TextView(c.printerName)) &&
+           TextAttribute(out, kPrinterName, TextView(c.printerName)) &&
            out.Attribute(kAttrNames[kPageRange], FormatSigned(c.pageRange, n)) &&
-           out.Attribute(kAttrNames[kPrintRangeStr], TextView(c.printRangeStr)) &&
+           TextAttribute(out, kPrintRangeStr, TextView(c.printRangeStr)) &&
            out.Attribute(kAttrNames[kReverseOrder], FormatBoolean(c.reverseOrder)) &&
            out.Attribute(kAttrNames[kCollate], FormatBoolean(c.collate)) &&
            out.Attribute(kAttrNames[kPrintColor], FormatSigned(c.printColor, n)) &&
@@ -94,11 +105,48 @@ bool WriteAttributes(CXmlSerializer& out, const std::wstring& path, const CBatch
            out.Attribute(kAttrNames[kPrintAlignment], FormatSigned(c.printAlignment, n)) &&
            out.Attribute(kAttrNames[kUseSheafPaperSize], FormatBoolean(c.useSheafPaperSize)) &&
            out.Attribute(kAttrNames[kPrintAsImage], FormatBoolean(c.printAsImage)) &&
-           out.Attribute(kAttrNames[kPaperName], TextView(c.paperName)) &&
+           TextAttribute(out, kPaperName, TextView(c.paperName)) &&
            out.Attribute(kAttrNames[kUseHpip], FormatBoolean(c.useHPIP)) &&
            out.Attribute(kAttrNames[kHpipMediaId], FormatSigned(c.hpipMediaId, n)) &&
            out.Attribute(kAttrNames[kHpipExcludeEModel], FormatBoolean(c.hpipExcludeEModel)) &&
-           out.Attribute(kAttrNames[kHpipPaperName], TextView(c.hpipPaperName));
+           TextAttribute(out, kHpipPaperName, TextView(c.hpipPaperName));
+}
+
+// Whether the entry read from the file holds what the job's entry would
+// store: the settings of attributes 4 to 27 by the rules of IsEqualTo, and
+// fileName, folder and pageSize. What the file does not keep (the host's
+// fields, the resolution, the section count) is not compared, so a job that
+// was just saved compares unchanged.
+bool IsSameStoredEntry(const CBatchPrintProp& fromFile, const CBatchPrintProp& entry) {
+    const CommonPrintProperties& f = fromFile.common;
+    const CommonPrintProperties& e = entry.common;
+    auto sameFlag = [](bool a, bool b) { return a == b; };
+    if (!SameText(f.printerName, e.printerName) || !sameFlag(f.useHPIP, e.useHPIP) ||
+        f.hpipMediaId != e.hpipMediaId || !sameFlag(f.hpipExcludeEModel, e.hpipExcludeEModel) ||
+        !SameText(f.hpipPaperName, e.hpipPaperName))
+        return false;
+    if (f.orientation != e.orientation || f.printColor != e.printColor ||
+        f.markupColor != e.markupColor || f.paperSize != e.paperSize ||
+        !SameText(f.paperName, e.paperName) || f.paperSizeWidth != e.paperSizeWidth ||
+        f.paperSizeHeight != e.paperSizeHeight || f.pageRange != e.pageRange ||
+        f.printWhat != e.printWhat || !SameText(f.printRangeStr, e.printRangeStr))
+        return false;
+    if (f.copies != e.copies || !sameFlag(f.collate, e.collate) ||
+        !sameFlag(f.reverseOrder, e.reverseOrder) ||
+        !sameFlag(f.useSheafPaperSize, e.useSheafPaperSize) ||
+        !sameFlag(f.fitToPaper, e.fitToPaper))
+        return false;
+    if (!f.fitToPaper) {
+        // The file keeps the unsigned form of the scale, which reads back
+        // clamped: the job's value is compared as it would read back.
+        JobNumberBuffer n;
+        if (f.printToScale != ParseJobNumber(FormatUnsigned32(e.printToScale, n))) return false;
+    }
+    if (f.printStyle != e.printStyle || f.printAlignment != e.printAlignment ||
+        !sameFlag(f.printAsImage, e.printAsImage))
+        return false;
+    return SameText(fromFile.fileName, entry.fileName) && SameText(fromFile.folder, entry.folder) &&
+           SameText(fromFile.pageSize, entry.pageSize);
 }
 
 // Gives back the storage of the reused attribute values when a whole file
@@ -177,9 +225,10 @@ bool CJobFile::SaveJobFile(const std::wstring& path, bool showMissingReport) {
     out.EndElement();
     if (missing > 0 && showMissingReport) messageBoxes_.Show(0, report, caption_, mb::kOk);
 
-    // The file on disk is replaced only by a complete new one.
+    // The file on disk is replaced only by a complete new one, and only by
+    // one the reader takes.
     const std::optional<std::string> bytes = out.Finish();
-    if (!bytes) return false;
+    if (!bytes || bytes->size() > job_file_limits::kMaxFileBytes) return false;
     lastSaveBytes_ = bytes->size() + bytes->size() / 8;
     if (!fileSystem_.ReplaceFileWith(path, *bytes)) return false;
     state_.jobFilePath = path;
@@ -317,7 +366,7 @@ int CJobFile::CompareJobWithFile() {
         CBatchPrintProp entry;
         bool exists = false;
         if (!ReadJobEntry(*elements, i, entry, exists)) continue;
-        if (!IsSameEntry(entry, state_.jobEntries.At(i))) return JobChanged;
+        if (!IsSameStoredEntry(entry, state_.jobEntries.At(i))) return JobChanged;
     }
     return JobUnchanged;
 }

@@ -30,7 +30,9 @@ class CJobFile {
              IMessageBoxes& messageBoxes, IResourceStrings& strings, const std::wstring& caption);
 
     // Writes the whole job to path, replacing an existing file only once the
-    // new one is complete; on success jobFilePath becomes path. With
+    // new one is complete; on success jobFilePath becomes path. A job the
+    // reader would refuse (a value or the file beyond its limits) is not
+    // written: false, and the file stays as it was. With
     // showMissingReport, entries whose document or folder is missing are
     // listed in a message box before the file is written.
     bool SaveJobFile(const std::wstring& path, bool showMissingReport);
@@ -38,7 +40,8 @@ class CJobFile {
     // cannot be read as a job (the job and jobFilePath then stay), -1 when no
     // XML document can be created.
     int LoadJobFile(const std::wstring& path);
-    // JobUnchanged, JobNotSaved, JobChanged or JobFileUnreadable.
+    // JobUnchanged, JobNotSaved, JobChanged or JobFileUnreadable. Only what
+    // the file stores is compared.
     int CompareJobWithFile();
     // Recounts the Sheaf documents of entry index when it is a folder entry.
     void RefreshSectionCount(std::size_t index);

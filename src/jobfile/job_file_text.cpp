@@ -157,6 +157,28 @@ std::size_t CodePoints(std::string_view utf8) {
     return n;
 }
 
+// Number of characters a run of well-formed UTF-8 markup text reads back
+// as: each reference ("&amp;", "&#10;") gives one character, and so does a
+// line end of CR LF, which the parser joins.
+std::size_t DecodedLength(std::string_view utf8) {
+    std::size_t n = 0;
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = utf8[i];
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+        if (c == '&') {
+            // A well-formed reference ends at the next ';'; anything else the
+            // parser refuses, so its length does not matter.
+            const std::size_t end = utf8.find(';', i + 1);
+            if (end != std::string_view::npos) i = end;
+        } else if (c == '\r' && i + 1 < size && utf8[i + 1] == '\n') {
+            ++i;
+        }
+        ++n;
+    }
+    return n;
+}
+
 // Walks the markup of text (UTF-8 without declaration) far enough to apply
 // the limits and to refuse declarations. Well-formedness is left to the
 // parser; anything this walk cannot follow is refused.
@@ -174,7 +196,9 @@ bool WithinLimits(std::string_view text) {
         if (text[i] != '<') {
             std::size_t end = text.find('<', i);
             if (end == std::string_view::npos) end = n;
-            if (end - i > kMaxValueLength && CodePoints(text.substr(i, end - i)) > kMaxValueLength)
+            // No run decodes to more characters than it has bytes.
+            if (end - i > kMaxValueLength &&
+                DecodedLength(text.substr(i, end - i)) > kMaxValueLength)
                 return false;
             i = end;
             continue;
@@ -212,7 +236,7 @@ bool WithinLimits(std::string_view text) {
                     const std::size_t end = text.find(c, i + 1);
                     if (end == std::string_view::npos) return false;
                     if (end - i - 1 > kMaxValueLength &&
-                        CodePoints(text.substr(i + 1, end - i - 1)) > kMaxValueLength)
+                        DecodedLength(text.substr(i + 1, end - i - 1)) > kMaxValueLength)
                         return false;
                     i = end + 1;
                 } else if (c == '>') {
@@ -236,6 +260,20 @@ bool WithinLimits(std::string_view text) {
 }
 
 }  // namespace
+
+bool FitsJobValueLimit(std::wstring_view value) {
+    if (value.size() <= kMaxValueLength) return true;
+    std::size_t n = 0;
+    for (const wchar_t unit : value) {
+        // The low half of a surrogate pair adds no character (a lone one
+        // makes the value unwritable anyway).
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) continue;
+        }
+        ++n;
+    }
+    return n <= kMaxValueLength;
+}
 
 std::optional<std::string> PrepareJobFileText(std::string owned) {
     const std::string_view bytes = owned;
@@ -286,7 +324,9 @@ std::optional<std::string> PrepareJobFileText(std::string owned) {
     }
     // The declaration is ASCII, so it has the same length in the UTF-8 text.
     text.remove_prefix(declaration->length);
-    if (!IsXmlUtf8(text) || !WithinLimits(text)) return std::nullopt;
+    // The limit holds for the text the parser gets too, which is longer than
+    // the file for some encodings.
+    if (text.size() > kMaxFileBytes || !IsXmlUtf8(text) || !WithinLimits(text)) return std::nullopt;
     if (inPlace) {
         owned.erase(0, declaration->length);
         return owned;

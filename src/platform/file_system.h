@@ -27,6 +27,9 @@ class IFileSystem {
     // Creates one folder level; false when it cannot (also when it exists).
     virtual bool MakeDirectory(const std::wstring& path) = 0;
     virtual bool RemoveFile(const std::wstring& path) = 0;
+    // Creates an empty file at path; false when anything of that name exists
+    // already (nothing is then touched) or the file cannot be made.
+    virtual bool CreateNewFile(const std::wstring& path) = 0;
     // The temporary folder, ending in a backslash; empty when unavailable.
     virtual std::wstring TemporaryFolder() = 0;
 

@@ -44,6 +44,8 @@ class CXmlSerializer {
     bool Attribute(std::wstring_view name, std::wstring_view value);
     // Closes the element opened last.
     void EndElement();
+    // Makes the whole output fail: for a value the caller refuses to write.
+    void Fail() { failed_ = true; }
     // The finished text with its trailing line feed; nullopt when some text
     // could not be written, the calls did not nest, or nothing was written.
     std::optional<std::string> Finish();

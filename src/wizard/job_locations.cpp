@@ -46,6 +46,27 @@ std::wstring NameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// Takes the first free one of folder + name, "name (2)", "name (3)" and so
+// on (the number goes before the extension) by creating it empty; nullopt
+// when none can be made.
+std::optional<std::wstring> ReserveTemporaryFile(IFileSystem& fileSystem,
+                                                 const std::wstring& folder,
+                                                 const std::wstring& name) {
+    constexpr int kMaxVariants = 100;
+    const std::size_t dot = name.rfind(L'.');
+    const std::wstring stem = dot == std::wstring::npos ? name : name.substr(0, dot);
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+    for (int n = 1; n <= kMaxVariants; ++n) {
+        const std::wstring path =
+            folder + (n == 1 ? name : stem + L" (" + std::to_wstring(n) + L")" + extension);
+        if (fileSystem.CreateNewFile(path)) return path;
+        // A name that is not taken but cannot be made will not be made
+        // under another number either.
+        if (!fileSystem.FindsAny(path)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // "9.0.1.123" gives "9.0"; a text with fewer than two dots gives "".
 std::wstring MajorMinor(const std::wstring& version) {
     const std::size_t first = version.find(L'.');
@@ -56,6 +77,8 @@ std::wstring MajorMinor(const std::wstring& version) {
 }
 
 }  // namespace
+
+bool SameJobFilePath(const std::wstring& a, const std::wstring& b) { return SamePath(a, b); }
 
 CJobLocations::CJobLocations(const JobLocationsContext& context) : context_(context) {}
 
@@ -129,15 +152,25 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     if (toTemporaryFile) {
         const std::wstring previousPath = job.jobFilePath;
         const bool previousTemporary = job.jobFileIsTemporary;
-        const std::wstring folder = context_.platform.fileSystem->TemporaryFolder();
-        const std::wstring path = folder + NameOf(name);
+        IFileSystem& fileSystem = *context_.platform.fileSystem;
+        const std::wstring folder = fileSystem.TemporaryFolder();
+        std::wstring path = folder + NameOf(name);
         // Without a temporary folder the name alone would be a path relative
         // to whatever the current folder is: count that as a failed save.
         bool saved = false;
         if (!folder.empty()) {
-            job.jobFileIsTemporary = true;
-            job.jobFilePath = path;
-            saved = context_.jobFile.SaveJobFile(path, true);
+            // The file is later deleted as ours, so it must be one this save
+            // made: a name already taken (a job kept there, any file) gets
+            // a free variant instead of being overwritten.
+            const std::optional<std::wstring> reserved =
+                ReserveTemporaryFile(fileSystem, folder, NameOf(name));
+            if (reserved) {
+                path = *reserved;
+                job.jobFileIsTemporary = true;
+                job.jobFilePath = path;
+                saved = context_.jobFile.SaveJobFile(path, true);
+                if (!saved) fileSystem.RemoveFile(path);
+            }
         }
         if (!saved) {
             // The job keeps the file it had; nothing may print a file that

@@ -82,6 +82,13 @@ bool FakeFileSystem::RemoveFile(const std::wstring& path) {
     return true;
 }
 
+bool FakeFileSystem::CreateNewFile(const std::wstring& path) {
+    const std::wstring key = fake::Folded(path);
+    if (nodes_.count(key) || unwritable_.count(key) || !IsFolder(ParentOf(path))) return false;
+    nodes_[key] = Node{path, false, {}};
+    return true;
+}
+
 std::optional<std::string> FakeFileSystem::ReadFileBytes(const std::wstring& path,
                                                          std::size_t maxBytes) {
     auto it = nodes_.find(fake::Folded(path));

@@ -17,6 +17,7 @@ class FakeFileSystem : public IFileSystem {
     bool FindsAny(const std::wstring& pattern) override;
     bool MakeDirectory(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
+    bool CreateNewFile(const std::wstring& path) override;
     std::wstring TemporaryFolder() override { return temporaryFolder; }
     std::optional<std::string> ReadFileBytes(const std::wstring& path,
                                              std::size_t maxBytes) override;

@@ -1,31 +1,18 @@
 #include "platform/native/libxml2_documents.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/xml_serializer.h"
 
 namespace {
-
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
-struct XmlCharFree {
-    void operator()(xmlChar* text) const { xmlFree(text); }
-};
-using XmlTextPtr = std::unique_ptr<xmlChar, XmlCharFree>;
-
-std::string_view AsView(const xmlChar* text) {
-    return text == nullptr ? std::string_view()
-                           : std::string_view(reinterpret_cast<const char*>(text));
-}
 
 // No document is ever allowed to pull in another resource.
 xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -34,6 +21,18 @@ xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 
 void IgnoreErrors(void*, const char*, ...) {}
 void IgnoreStructuredError(void*, xmlErrorPtr) {}
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+using ParserPtr = std::unique_ptr<xmlParserCtxt, ParserFree>;
+
+struct DictFree {
+    void operator()(xmlDict* dict) const { xmlDictFree(dict); }
+};
+using DictPtr = std::unique_ptr<xmlDict, DictFree>;
+
+const char* AsChars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 // Whether utf8 spells name; the job file's names are ASCII, so most
 // comparisons need no conversion.
@@ -49,85 +48,94 @@ bool SameName(std::string_view utf8, std::wstring_view name) {
     return i == utf8.size();
 }
 
-// An element in the document's own namespace-free name space: the name
-// matches as MSXML's qualified names do (a prefixed element never matches).
-bool HasName(const xmlNode* node, const std::string& name) {
-    return (node->ns == nullptr || node->ns->prefix == nullptr) &&
-           AsView(node->name) == std::string_view(name);
-}
+class CLibxml2Document;
 
-// The text of an attribute, as UTF-8, into out.
-void AssignValue(std::wstring& out, const xmlAttr* a) {
-    if (a->children == nullptr) {
-        out.clear();
-    } else if (a->children->next == nullptr && a->children->type == XML_TEXT_NODE) {
-        AssignWideFromUtf8(out, AsView(a->children->content));
-    } else {
-        XmlTextPtr value(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a)));
-        AssignWideFromUtf8(out, AsView(value.get()));
-    }
-}
+// An attribute as the parser reported it: its local name (kept by the
+// parser's dictionary, which the document holds) and its decoded value in
+// the document's text.
+struct RecordedAttribute {
+    const xmlChar* name;
+    std::size_t valueOffset;
+    std::size_t valueLength;
+    bool prefixed;
+};
 
-class CLibxml2Element : public IXmlElement {
+// An element as the parser reported it, with its attributes.
+class CRecordedElement : public IXmlElement {
   public:
-    explicit CLibxml2Element(xmlNode* node) : node_(node) {}
+    CRecordedElement(const CLibxml2Document& document, const xmlChar* name, bool prefixed,
+                     std::size_t firstAttribute, std::size_t attributeCount)
+        : document_(&document),
+          name_(name),
+          prefixed_(prefixed),
+          firstAttribute_(firstAttribute),
+          attributeCount_(attributeCount) {}
 
     std::size_t ReadAttributes(std::span<const std::wstring_view> names,
-                               std::span<std::wstring> values) override {
-        const std::size_t count = names.size();
-        // Which names were found; tables are short.
-        constexpr std::size_t kWords = 4;
-        std::uint64_t found[kWords] = {};
-        if (count > kWords * 64 || values.size() < count) return 0;
-        // Attributes usually come in the table's order, so each name is first
-        // looked for where the last one was found.
-        std::size_t next = 0;
-        for (const xmlAttr* a = node_->properties; a != nullptr; a = a->next) {
-            // Unprefixed attributes only, as a lookup by qualified name finds them.
-            if (a->ns != nullptr) continue;
-            const std::string_view name = AsView(a->name);
-            std::size_t k = count;
-            if (next < count && SameName(name, names[next])) {
-                k = next;
-            } else {
-                for (std::size_t i = 0; i < count; ++i)
-                    if (SameName(name, names[i])) {
-                        k = i;
-                        break;
-                    }
-            }
-            if (k == count) continue;
-            next = k + 1;
-            const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-            if ((found[k / 64] & bit) != 0) continue;
-            found[k / 64] |= bit;
-            AssignValue(values[k], a);
-        }
-        for (std::size_t k = 0; k < count; ++k)
-            if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
-        return count;
+                               std::span<std::wstring> values) override;
+
+    // An element in the document's own namespace-free name space: the name
+    // matches as MSXML's qualified names do (a prefixed element never
+    // matches).
+    bool HasName(const std::string& name) const {
+        return !prefixed_ && std::strcmp(AsChars(name_), name.c_str()) == 0;
     }
 
   private:
-    xmlNode* node_;
+    const CLibxml2Document* document_;
+    const xmlChar* name_;
+    bool prefixed_;
+    std::size_t firstAttribute_;
+    std::size_t attributeCount_;
 };
 
+// The document is what the parser reports as it reads, not a tree: the
+// elements in document order, their attributes and the decoded values.
+// Building libxml2's own tree (a node and a text node per attribute) and
+// freeing it again took most of the time of a job file's load.
 class CLibxml2Document : public IXmlDocument {
   public:
     bool Load(std::string_view utf8Text) override {
         if (utf8Text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             return false;
-        elements_.clear();
-        doc_.reset();
-        DocPtr parsed(xmlReadMemory(utf8Text.data(), static_cast<int>(utf8Text.size()), nullptr,
-                                    "UTF-8",
-                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-        // A document type is refused before parsing; should one get here, it
-        // is refused all the same.
-        if (!parsed || parsed->intSubset != nullptr || parsed->extSubset != nullptr ||
-            xmlDocGetRootElement(parsed.get()) == nullptr)
+        Clear();
+        ParserPtr ctxt(
+            xmlCreateMemoryParserCtxt(utf8Text.data(), static_cast<int>(utf8Text.size())));
+        if (!ctxt || ctxt->sax == nullptr || ctxt->dict == nullptr) return false;
+        // Only the start of each element is reported; no handler creates a
+        // document, stores an entity declaration or reads a document type.
+        xmlSAXHandler& sax = *ctxt->sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &OnStartElement;
+        sax.internalSubset = &OnDocumentType;
+        sax.externalSubset = &OnDocumentType;
+        sax.serror = &IgnoreStructuredError;
+        ctxt->userData = this;
+        // Values arrive decoded: with no document type, only the predefined
+        // entities and character references exist to be replaced.
+        xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR |
+                                          XML_PARSE_NOWARNING);
+        xmlSwitchEncoding(ctxt.get(), XML_CHAR_ENCODING_UTF8);
+        // Values are never longer than the text they come from.
+        text_.reserve(utf8Text.size());
+        dict_.reset(ctxt->dict);
+        xmlDictReference(ctxt->dict);
+
+        failed_ = false;
+        parser_ = ctxt.get();
+        const int parsed = xmlParseDocument(ctxt.get());
+        parser_ = nullptr;
+        // No handler makes a document; should the parser have made one, it
+        // is not ours to keep.
+        if (ctxt->myDoc != nullptr) {
+            xmlFreeDoc(ctxt->myDoc);
+            ctxt->myDoc = nullptr;
+        }
+        if (parsed != 0 || !ctxt->wellFormed || failed_ || elements_.empty()) {
+            Clear();
             return false;
-        doc_ = std::move(parsed);
+        }
         return true;
     }
 
@@ -135,29 +143,92 @@ class CLibxml2Document : public IXmlDocument {
         const std::optional<std::string> utf8 = Utf8FromWide(name);
         if (!utf8) return std::nullopt;
         std::vector<IXmlElement*> found;
-        if (!doc_) return found;
-        // Depth first in document order, without recursion.
-        xmlNode* node = xmlDocGetRootElement(doc_.get());
-        while (node != nullptr) {
-            if (node->type == XML_ELEMENT_NODE && HasName(node, *utf8))
-                found.push_back(&elements_.emplace_back(node));
-            if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
-                node = node->children;
-                continue;
-            }
-            while (node != nullptr && node->next == nullptr) {
-                node = node->parent;
-                if (node == nullptr || node->type == XML_DOCUMENT_NODE) node = nullptr;
-            }
-            if (node != nullptr) node = node->next;
-        }
+        for (CRecordedElement& element : elements_)
+            if (element.HasName(*utf8)) found.push_back(&element);
         return found;
     }
 
+    const RecordedAttribute& Attribute(std::size_t index) const { return attributes_[index]; }
+    std::string_view Value(const RecordedAttribute& a) const {
+        return std::string_view(text_).substr(a.valueOffset, a.valueLength);
+    }
+
   private:
-    DocPtr doc_;
-    std::deque<CLibxml2Element> elements_;
+    void Clear() {
+        elements_.clear();
+        attributes_.clear();
+        text_.clear();
+        dict_.reset();
+    }
+
+    static void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                               const xmlChar*, int, const xmlChar**, int attributeCount, int,
+                               const xmlChar** attributes) {
+        auto* self = static_cast<CLibxml2Document*>(ctx);
+        const std::size_t first = self->attributes_.size();
+        const std::size_t count = attributeCount > 0 ? static_cast<std::size_t>(attributeCount) : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Local name, prefix, namespace, value start and end.
+            const xmlChar* const* a = attributes + 5 * i;
+            const std::size_t length = static_cast<std::size_t>(a[4] - a[3]);
+            self->attributes_.push_back({a[0], self->text_.size(), length, a[1] != nullptr});
+            self->text_.append(AsChars(a[3]), length);
+        }
+        self->elements_.emplace_back(*self, localname, prefix != nullptr, first, count);
+    }
+
+    // A document type is refused before parsing; should one get here, it is
+    // refused all the same, and nothing it declares is read.
+    static void OnDocumentType(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        auto* self = static_cast<CLibxml2Document*>(ctx);
+        self->failed_ = true;
+        xmlStopParser(self->parser_);
+    }
+
+    std::vector<CRecordedElement> elements_;
+    std::vector<RecordedAttribute> attributes_;
+    std::string text_;
+    DictPtr dict_;
+    xmlParserCtxt* parser_ = nullptr;
+    bool failed_ = false;
 };
+
+std::size_t CRecordedElement::ReadAttributes(std::span<const std::wstring_view> names,
+                                             std::span<std::wstring> values) {
+    const std::size_t count = names.size();
+    // Which names were found; tables are short.
+    constexpr std::size_t kWords = 4;
+    std::uint64_t found[kWords] = {};
+    if (count > kWords * 64 || values.size() < count) return 0;
+    // Attributes usually come in the table's order, so each name is first
+    // looked for where the last one was found.
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < attributeCount_; ++j) {
+        const RecordedAttribute& a = document_->Attribute(firstAttribute_ + j);
+        // Unprefixed attributes only, as a lookup by qualified name finds them.
+        if (a.prefixed) continue;
+        const std::string_view name = AsChars(a.name);
+        std::size_t k = count;
+        if (next < count && SameName(name, names[next])) {
+            k = next;
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                if (SameName(name, names[i])) {
+                    k = i;
+                    break;
+                }
+        }
+        if (k == count) continue;
+        next = k + 1;
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        if ((found[k / 64] & bit) != 0) continue;
+        found[k / 64] |= bit;
+        AssignWideFromUtf8(values[k], document_->Value(a));
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
+    return count;
+}
 
 }  // namespace
 

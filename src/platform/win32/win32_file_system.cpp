@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <string>
+
 #include "platform/win32/unique_handles.h"
 
 std::vector<FileEntry> Win32FileSystem::FindEntries(const std::wstring& pattern) {
@@ -28,6 +31,16 @@ bool Win32FileSystem::MakeDirectory(const std::wstring& path) {
 
 bool Win32FileSystem::RemoveFile(const std::wstring& path) {
     return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+bool Win32FileSystem::CreateNewFile(const std::wstring& path) {
+    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return false;
+    }
+    return true;
 }
 
 std::wstring Win32FileSystem::TemporaryFolder() {
@@ -61,17 +74,37 @@ std::optional<std::string> Win32FileSystem::ReadFileBytes(const std::wstring& pa
     return bytes;
 }
 
+namespace {
+
+// Creates the side file for path, in the same folder so that the final move
+// stays on one volume, under a name no other file has: the process and a
+// running number make it unique, and CREATE_NEW never opens a file that
+// exists. An empty handle when none can be made.
+UniqueKernelHandle CreateSideFile(const std::wstring& path, std::wstring& sidePath) {
+    static std::atomic<unsigned> next{0};
+    const std::wstring stem = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        sidePath = stem + std::to_wstring(next++) + L".partial";
+        const HANDLE file = ::CreateFileW(sidePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return UniqueKernelHandle(file);
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    sidePath.clear();
+    return UniqueKernelHandle();
+}
+
+}  // namespace
+
 bool Win32FileSystem::ReplaceFileWith(const std::wstring& path, const std::string& bytes) {
-    // The new content goes to a file beside the target; only a complete file
-    // replaces the old one, in one step.
-    const std::wstring partial = path + L".partial";
+    // The new content goes to a file of its own beside the target; only a
+    // complete file replaces the old one, in one step. No other file is
+    // ever written or deleted on the way.
+    std::wstring partial;
     {
-        UniqueKernelHandle file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE) {
-            file.release();
-            return false;
-        }
+        UniqueKernelHandle file = CreateSideFile(path, partial);
+        if (!file) return false;
         std::size_t done = 0;
         while (done < bytes.size()) {
             DWORD written = 0;

@@ -8,6 +8,7 @@ class Win32FileSystem : public IFileSystem {
     bool FindsAny(const std::wstring& pattern) override;
     bool MakeDirectory(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
+    bool CreateNewFile(const std::wstring& path) override;
     std::wstring TemporaryFolder() override;
     std::optional<std::string> ReadFileBytes(const std::wstring& path,
                                              std::size_t maxBytes) override;

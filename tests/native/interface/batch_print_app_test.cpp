@@ -391,10 +391,12 @@ TEST_F(AppTest, DeleteTemporaryJobFileOnlyDeletesTemporaryFiles) {
 TEST_F(AppTest, CountsAndExistenceGoThroughFileSearches) {
     fakes.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
     fakes.fileSystem.AddFile(L"C:\\Plans\\b.sheaf");
+    fakes.fileSystem.AddFile(L"C:\\Plans\\c.sheafx");
+    fakes.fileSystem.AddFolder(L"C:\\Plans\\d.sheaf");
     EXPECT_TRUE(app.PathExists(L"c:\\plans"));
     EXPECT_TRUE(app.PathExists(L"C:\\Plans\\A.SHEAF"));
     EXPECT_FALSE(app.PathExists(L"C:\\Plans\\c.sheaf"));
-    EXPECT_EQ(app.CountSheafFiles(L"C:\\Plans"), 2);
+    EXPECT_EQ(app.CountSheafFiles(L"C:\\Plans"), 3);
     EXPECT_EQ(app.CountSheafFiles(L"C:\\Nowhere"), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -395,6 +396,91 @@ TEST_F(JobFileTest, ComparesTheJobWithItsFile) {
                                                      {"PaperName", ""},
                                                      {"Fit_To_Paper", "-1"}}) +
                                        "<Sheaf_File/>"));
+    EXPECT_EQ(jobFile.CompareJobWithFile(), CJobFile::JobUnchanged);
+}
+
+TEST_F(JobFileTest, TheComparisonLooksOnlyAtWhatTheFileStores) {
+    fs.AddFile(L"C:\\Plans\\Tower.sheaf");
+    CBatchPrintProp entry = MakeEntry(L"C:\\Plans", L"Tower.sheaf", L"A1");
+    CommonPrintProperties& c = entry.common;
+    SetPrinterName(c, L"PDF");
+    SetPaperName(c, L"A4");
+    SetPrintRangeStr(c, L"1-3");
+    SetHpipPaperName(c, L"Bond");
+    c.fitToPaper = false;
+    c.printToScale = -5;  // written unsigned, read back clamped
+    // What the host's print dialog sets and the file does not keep.
+    c.usePrinterName = true;
+    SetString(c.prnFileName, L"plot.prn");
+    c.hostFlag = true;
+    c.hostValue = 7;
+    c.hostOption = 9;
+    c.paperLength = 4200;
+    c.paperWidth = 2970;
+    c.useDefaultResolution = false;
+    c.resolutionX = 600;
+    c.resolutionY = 1200;
+    entry.sectionCount = 5;
+    entry.settingsLoaded = true;
+    entry.progressCount = 3;
+    entry.printDone = true;
+    entry.printFailed = 1;
+    state.jobEntries.Append(entry);
+    ASSERT_TRUE(jobFile.SaveJobFile(L"C:\\Jobs\\a.bpj", false));
+    EXPECT_EQ(jobFile.CompareJobWithFile(), CJobFile::JobUnchanged);
+
+    // A change of any stored field is a change; each row changes one.
+    struct Change {
+        const char* field;
+        std::function<void(CBatchPrintProp&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"printToScale", [](CBatchPrintProp& e) { e.common.printToScale = 50; }},
+        {"printStyle", [](CBatchPrintProp& e) { e.common.printStyle = 1; }},
+        {"printWhat", [](CBatchPrintProp& e) { e.common.printWhat = 1; }},
+        {"fitToPaper", [](CBatchPrintProp& e) { e.common.fitToPaper = true; }},
+        {"paperSize", [](CBatchPrintProp& e) { e.common.paperSize = 8; }},
+        {"paperSizeWidth", [](CBatchPrintProp& e) { e.common.paperSizeWidth = 2100; }},
+        {"paperSizeHeight", [](CBatchPrintProp& e) { e.common.paperSizeHeight = 2970; }},
+        {"orientation", [](CBatchPrintProp& e) { e.common.orientation = 1; }},
+        {"copies", [](CBatchPrintProp& e) { e.common.copies = 2; }},
+        {"printerName", [](CBatchPrintProp& e) { SetPrinterName(e.common, L"pdf"); }},
+        {"pageRange", [](CBatchPrintProp& e) { e.common.pageRange = 2; }},
+        {"printRangeStr", [](CBatchPrintProp& e) { SetPrintRangeStr(e.common, nullptr); }},
+        {"reverseOrder", [](CBatchPrintProp& e) { e.common.reverseOrder = true; }},
+        {"collate", [](CBatchPrintProp& e) { e.common.collate = true; }},
+        {"printColor", [](CBatchPrintProp& e) { e.common.printColor = 1; }},
+        {"markupColor", [](CBatchPrintProp& e) { e.common.markupColor = 2; }},
+        {"printAlignment", [](CBatchPrintProp& e) { e.common.printAlignment = 3; }},
+        {"useSheafPaperSize", [](CBatchPrintProp& e) { e.common.useSheafPaperSize = true; }},
+        {"printAsImage", [](CBatchPrintProp& e) { e.common.printAsImage = true; }},
+        {"paperName", [](CBatchPrintProp& e) { SetPaperName(e.common, L"A3"); }},
+        {"useHPIP", [](CBatchPrintProp& e) { e.common.useHPIP = true; }},
+        {"hpipMediaId", [](CBatchPrintProp& e) { e.common.hpipMediaId = 4; }},
+        {"hpipExcludeEModel", [](CBatchPrintProp& e) { e.common.hpipExcludeEModel = false; }},
+        {"hpipPaperName", [](CBatchPrintProp& e) { SetHpipPaperName(e.common, L"bond"); }},
+        {"fileName", [](CBatchPrintProp& e) { SetString(e.fileName, L"tower.sheaf"); }},
+        {"folder", [](CBatchPrintProp& e) { SetString(e.folder, L"C:\\Other"); }},
+        {"pageSize", [](CBatchPrintProp& e) { SetString(e.pageSize, nullptr); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.field);
+        state.jobEntries.RemoveAll();
+        CBatchPrintProp changed;
+        CopyAllFrom(changed, entry);
+        change.apply(changed);
+        state.jobEntries.Append(changed);
+        EXPECT_EQ(jobFile.CompareJobWithFile(), CJobFile::JobChanged);
+    }
+
+    // The scale does not matter while the sheet is fitted to the paper.
+    CBatchPrintProp fitted;
+    CopyAllFrom(fitted, entry);
+    fitted.common.fitToPaper = true;
+    state.jobEntries.RemoveAll();
+    state.jobEntries.Append(fitted);
+    ASSERT_TRUE(jobFile.SaveJobFile(L"C:\\Jobs\\a.bpj", false));
+    state.jobEntries.At(0).common.printToScale = 300;
     EXPECT_EQ(jobFile.CompareJobWithFile(), CJobFile::JobUnchanged);
 }
 

@@ -7,10 +7,12 @@
 #include <ostream>
 #include <vector>
 
+#include "jobfile/job_file.h"
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "settings/resource_ids.h"
+#include "wizard/job_file_adapter.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ class RecordingJobFile : public IJobFileOperations {
     RecordingJobFile(CJobState& job, IFileSystem& fs) : job_(job), fs_(fs) {}
     bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
         saves.push_back({path, showMissingReport});
-        if (!fs_.ReplaceFileWith(path, "<configuration_file/>\n")) return false;
+        if (failSaves || !fs_.ReplaceFileWith(path, "<configuration_file/>\n")) return false;
         job_.jobFilePath = path;
         return true;
     }
@@ -55,6 +57,7 @@ class RecordingJobFile : public IJobFileOperations {
     std::vector<Save> saves;
     int compares = 0;
     int compareResult = kJobUnchanged;
+    bool failSaves = false;
 
   private:
     CJobState& job_;
@@ -154,6 +157,33 @@ TEST_F(JobLocationsTest, ProposesTheJobsOwnFileWhenItHasOne) {
     AddEntry(L"C:\\Plans", L"Tower.sheafx");
     job.jobFilePath = L"D:\\Jobs\\week.bpj";
     EXPECT_EQ(locations.ProposeJobFileName(), L"D:\\Jobs\\week.bpj");
+}
+
+TEST(SameJobFilePathTest, FoldsTheCaseOfAsciiAndLatin1LettersOnly) {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"C:\\Jobs\\Week.bpj", L"c:\\JOBS\\week.BPJ", true},
+        {L"C:\\Pl\u00E4ne\\\u00E9t\u00E9.bpj", L"C:\\PL\u00C4NE\\\u00C9T\u00C9.bpj", true},
+        {L"\u00FE\u00E0", L"\u00DE\u00C0", true},
+        // Division and multiplication signs sit where a letter pair would.
+        {L"a\u00F7b", L"a\u00D7b", false},
+        // Beyond Latin-1, and letters that differ in more than case.
+        {L"\u00FF", L"\u0178", false},
+        {L"\u0101", L"\u0100", false},
+        {L"\u00E9", L"e", false},
+        {L"Stra\u00DFe", L"STRASSE", false},
+        {L"C:\\Jobs\\a.bpj", L"C:\\Jobs\\a.bpj ", false},
+        {L"@[`{", L"`{@[", false},
+        {L"", L"", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameJobFilePath(c.a, c.b), c.same) << ::testing::PrintToString(std::wstring(c.a));
+        EXPECT_EQ(SameJobFilePath(c.b, c.a), c.same);
+    }
 }
 
 // ---- GetDefaultJobFolder and StoreLastJobFolder
@@ -378,6 +408,43 @@ TEST_F(JobLocationsTest, AFailedTemporarySaveIsReportedAndLeavesTheJobsFileAsItW
               L"The job could not be saved.\r\n(C:\\Temp\\week.bpj)");
 }
 
+TEST_F(JobLocationsTest, ATemporarySaveNeverOverwritesAFileItDidNotMake) {
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    job.jobFilePath = L"D:\\Jobs\\week.bpj";
+    // A job the user keeps in the temporary folder, and any file at all.
+    fakes.fileSystem.AddFile(L"C:\\Temp\\week.bpj", "the user's job");
+    fakes.fileSystem.AddFile(L"C:\\Temp\\WEEK (2).bpj", "something else");
+    fakes.fileSystem.AddFolder(L"C:\\Temp\\week (3).bpj");
+
+    EXPECT_EQ(locations.SaveJob(true), 0);
+
+    EXPECT_EQ(job.jobFilePath, L"C:\\Temp\\week (4).bpj");
+    EXPECT_TRUE(job.jobFileIsTemporary);
+    ASSERT_EQ(jobFile.saves.size(), 1u);
+    EXPECT_EQ(jobFile.saves[0].path, L"C:\\Temp\\week (4).bpj");
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week.bpj"), "the user's job");
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week (2).bpj"), "something else");
+    EXPECT_TRUE(fakes.fileSystem.IsFolder(L"C:\\Temp\\week (3).bpj"));
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\week (4).bpj"), "<configuration_file/>\n");
+}
+
+TEST_F(JobLocationsTest, AFailedTemporarySaveRemovesOnlyTheFileItMade) {
+    AddEntry(L"C:\\Plans", L"Issue 2.1");
+    fakes.fileSystem.AddFile(L"C:\\Temp\\Issue 2.1.bpj", "the user's job");
+    jobFile.failSaves = true;
+
+    EXPECT_EQ(locations.SaveJob(true), 2);
+
+    EXPECT_EQ(jobFile.saves.at(0).path, L"C:\\Temp\\Issue 2.1 (2).bpj");
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\Issue 2.1 (2).bpj"));
+    EXPECT_EQ(fakes.fileSystem.Contents(L"C:\\Temp\\Issue 2.1.bpj"), "the user's job");
+    EXPECT_EQ(job.jobFilePath, L"");
+    EXPECT_FALSE(job.jobFileIsTemporary);
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text,
+              L"The job could not be saved.\r\n(C:\\Temp\\Issue 2.1 (2).bpj)");
+}
+
 TEST_F(JobLocationsTest, NoTemporaryFolderCountsAsAFailedSave) {
     AddEntry(L"C:\\Plans", L"Tower.sheafx");
     fakes.fileSystem.temporaryFolder = L"";
@@ -386,6 +453,59 @@ TEST_F(JobLocationsTest, NoTemporaryFolderCountsAsAFailedSave) {
     EXPECT_EQ(job.jobFilePath, L"");
     EXPECT_FALSE(job.jobFileIsTemporary);
     EXPECT_EQ(fakes.messageBoxes.shown.size(), 1u);
+}
+
+// Documents that parse nothing: the job file needs one to exist before it
+// saves, and these tests never load.
+class UnreadableXmlDocument : public IXmlDocument {
+  public:
+    bool Load(std::string_view) override { return false; }
+    std::optional<std::vector<IXmlElement*>> ElementsByTagName(const std::wstring&) override {
+        return std::nullopt;
+    }
+};
+class UnreadableXmlDocuments : public IXmlDocuments {
+  public:
+    std::unique_ptr<IXmlDocument> CreateDocument() override {
+        return std::make_unique<UnreadableXmlDocument>();
+    }
+};
+
+TEST_F(JobLocationsTest, AJobTheReaderWouldRefuseFailsLikeAnyOtherSave) {
+    UnreadableXmlDocuments xml;
+    CJobFile realJobFile(job, fakes.fileSystem, xml, fakes.messageBoxes, strings, caption);
+    CJobFileOperations operations(realJobFile);
+    CJobLocations saving(JobLocationsContext{job, strings, caption, productName, resourcePath,
+                                             version, platform, operations, dialogs});
+    saving.SetOwner(kFrame);
+    fakes.fileSystem.AddFile(L"C:\\Plans\\Tower.sheafx");
+    fakes.fileSystem.AddFile(L"D:\\Jobs\\week.bpj", "the saved job");
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    // One character beyond what the reader takes in a value.
+    SetPrintRangeStr(job.jobEntries.At(0).common, std::wstring(32769, L'&').c_str());
+    job.jobFilePath = L"D:\\Jobs\\week.bpj";
+
+    dialogs.saveChoices.push_back({dialog::kOk, L"D:\\Jobs\\week.bpj"});
+    EXPECT_EQ(saving.SaveJob(false), 2);
+    EXPECT_EQ(fakes.fileSystem.Contents(L"D:\\Jobs\\week.bpj"), "the saved job");
+    EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
+
+    fakes.fileSystem.AddFolder(L"C:\\Temp");
+    EXPECT_EQ(saving.SaveJob(true), 2);
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\week.bpj"));
+    EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
+    EXPECT_FALSE(job.jobFileIsTemporary);
+
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 2u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text,
+              L"The job could not be saved.\r\n(D:\\Jobs\\week.bpj)");
+    EXPECT_EQ(fakes.messageBoxes.shown[1].text,
+              L"The job could not be saved.\r\n(C:\\Temp\\week.bpj)");
+
+    // At the limit the same job saves.
+    SetPrintRangeStr(job.jobEntries.At(0).common, std::wstring(32768, L'&').c_str());
+    EXPECT_EQ(saving.SaveJob(true), 0);
+    EXPECT_EQ(job.jobFilePath, L"C:\\Temp\\week.bpj");
 }
 
 // ---- PromptSaveChanges
