@@ -486,7 +486,7 @@ TEST_F(JobLocationsTest, AJobTheReaderWouldRefuseFailsLikeAnyOtherSave) {
     job.jobFilePath = L"D:\\Jobs\\week.bpj";
 
     dialogs.saveChoices.push_back({dialog::kOk, L"D:\\Jobs\\week.bpj"});
-    EXPECT_EQ(saving.SaveJob(false), 2);
+    EXPECT_EQ(saving.SaveJob(false), CJobLocations::kSaveFailed);
     EXPECT_EQ(fakes.fileSystem.Contents(L"D:\\Jobs\\week.bpj"), "the saved job");
     EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
 

@@ -118,8 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  dialog::kOk, false, false, 2, L"", false, 1},
                       FinishCase{"NewNoWritesTheTemporaryFile", kNotSaved, false, mb::kAnswerNo,
                                  dialog::kOk, true, true, 1, L"C:\\Temp\\Tower.bpj", true, 1},
+                      // A temporary folder that refuses the file fails when the name is
+                      // reserved, before anything is written.
                       FinishCase{"NewNoTemporaryFileFailsStays", kNotSaved, false, mb::kAnswerNo,
-                                 dialog::kOk, false, false, 2, L"", false, 1},
+                                 dialog::kOk, false, false, 2, L"", false, 0},
                       FinishCase{"NewCancelStays", kNotSaved, false, mb::kAnswerCancel, dialog::kOk,
                                  true, false, 1, L"", false, 0},
                       FinishCase{"ChangedYesSavesOverItsFile", kChanged, false, mb::kAnswerYes,
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"ChangedNoWritesTheTemporaryFile", kChanged, false, mb::kAnswerNo,
                                  dialog::kOk, true, true, 1, L"C:\\Temp\\week.bpj", true, 1},
                       FinishCase{"ChangedNoTemporaryFileFailsStays", kChanged, false, mb::kAnswerNo,
-                                 dialog::kOk, false, false, 2, kWeek, false, 1},
+                                 dialog::kOk, false, false, 2, kWeek, false, 0},
                       FinishCase{"ChangedCancelStays", kChanged, false, mb::kAnswerCancel,
                                  dialog::kOk, true, false, 1, kWeek, false, 0},
                       FinishCase{"ChangedReadOnlyCancelStays", kChanged, true, mb::kAnswerCancel,
