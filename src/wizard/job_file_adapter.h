@@ -1,18 +1,20 @@
-// The job file itself as the wizard's job file operations. Kept apart from
+// The job file itself as the wizard's job file operations and loader. Kept apart from
 // the interface so that code built against the interface alone never links
 // the job file.
 #pragma once
 
 #include "jobfile/job_file.h"
+#include "wizard/job_file_loader.h"
 #include "wizard/job_file_operations.h"
 
-class CJobFileOperations final : public IJobFileOperations {
+class CJobFileOperations final : public IJobFileOperations, public IJobFileLoader {
   public:
     explicit CJobFileOperations(CJobFile& jobFile) : jobFile_(jobFile) {}
     bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
         return jobFile_.SaveJobFile(path, showMissingReport);
     }
     int CompareJobWithFile() override { return jobFile_.CompareJobWithFile(); }
+    int LoadJobFile(const std::wstring& path) override { return jobFile_.LoadJobFile(path); }
 
   private:
     CJobFile& jobFile_;

@@ -165,7 +165,7 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     StoreLastJobFolder(FolderOf(choice.path));
     if (!saved) {
         ReportSaveFailure(choice.path);
-        return kStay;
+        return kSaveFailed;
     }
     return kSaved;
 }
@@ -178,7 +178,10 @@ int CJobLocations::PromptSaveChanges() {
     if (state == IJobFileOperations::kJobNotSaved) {
         const int answer = boxes.Show(owner_, context_.strings.ResourceString(IDS_SAVE_NEW_JOB),
                                       context_.caption, flags);
-        if (answer == mb::kAnswerYes) return SaveJob(false);
+        if (answer == mb::kAnswerYes) {
+            const int saved = SaveJob(false);
+            return saved == kSaveFailed ? kStay : saved;
+        }
         if (answer == mb::kAnswerNo) return mb::kAnswerNo;
         return kStay;
     }

@@ -36,6 +36,10 @@ class CJobLocations {
     static constexpr int kNothingToSave = 0;
     static constexpr int kSaved = 1;
     static constexpr int kStay = 2;
+    // SaveJob: the save through the dialog failed (the user has been told).
+    // Every caller stays where it is, as after a cancelled dialog; only the
+    // finishing step of a job opened read-only tells the two apart.
+    static constexpr int kSaveFailed = -2;
 
     explicit CJobLocations(const JobLocationsContext& context);
 
@@ -54,17 +58,19 @@ class CJobLocations {
     // The job's file, else a bare name made from the first entry's name.
     std::wstring ProposeJobFileName() const;
     // Saves the job through the save dialog, or to a temporary file. 1 saved
-    // through the dialog; 2 the dialog was cancelled or the save failed (the
-    // user has been told); 0 nothing to save or saved to the temporary file.
+    // through the dialog; 2 the dialog was cancelled or the temporary save
+    // failed; kSaveFailed the save through the dialog failed (failures have
+    // been reported); 0 nothing to save or saved to the temporary file.
     int SaveJob(bool toTemporaryFile);
     // Asks whether to save a never-saved or changed job. 2 stop; -1 the job's
     // file cannot be read; 7 the user chose not to save; 0, 1 and 6 the job
     // is saved or unchanged.
     int PromptSaveChanges();
+    // Tells the user that the job could not be saved to path.
+    void ReportSaveFailure(const std::wstring& path);
 
   private:
     std::wstring BuildDefaultJobFolder();
-    void ReportSaveFailure(const std::wstring& path);
 
     JobLocationsContext context_;
     WindowHandle owner_ = 0;

@@ -325,7 +325,8 @@ TEST_F(JobLocationsTest, AFailedSaveThroughTheDialogIsReportedAndKeepsTheWizardO
     fakes.fileSystem.FailWritesTo(L"E:\\Out\\a.bpj");
     dialogs.saveChoices.push_back({dialog::kOk, L"E:\\Out\\a.bpj"});
 
-    EXPECT_EQ(locations.SaveJob(false), 2);
+    EXPECT_EQ(locations.SaveJob(false), CJobLocations::kSaveFailed)
+        << "told apart from a cancelled dialog";
 
     EXPECT_EQ(job.jobFilePath, L"") << "the job has no file yet";
     EXPECT_EQ(LastFolder(), L"E:\\Out") << "the folder is remembered all the same";
