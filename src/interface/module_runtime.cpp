@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "interface/wizard_composition.h"
+
 namespace {
 
 HMODULE ownModule = nullptr;
@@ -24,7 +26,9 @@ HANDLE CreateModuleActivationContext(HMODULE module) {
 }  // namespace
 
 CModuleRuntime::CModuleRuntime(HMODULE own)
-    : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {}
+    : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {
+    app_.runWizard = [this](WindowHandle parent) { return RunWizardFor(app_, parent); };
+}
 
 void CModuleRuntime::EnsureStarted() {
     if (started_) return;

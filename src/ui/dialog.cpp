@@ -98,6 +98,15 @@ bool CDialog::Create(HWND parent) {
     return window != nullptr && window == window_;
 }
 
+bool CDialog::CreateIndirect(const DLGTEMPLATE* dialogTemplate, HWND parent) {
+    if (window_ != nullptr || dialogTemplate == nullptr) return false;
+    modal_ = false;
+    HWND window =
+        ::CreateDialogIndirectParamW(CurrentResourceHandle(), dialogTemplate, parent,
+                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    return window != nullptr && window == window_;
+}
+
 void CDialog::DestroyWindow() {
     if (window_ != nullptr && !modal_) ::DestroyWindow(window_);
 }

@@ -31,6 +31,9 @@ class CDialog {
     // Creates the window modeless, or as a child page when the template has
     // the child style. False when the template cannot be made into a window.
     bool Create(HWND parent);
+    // The same from a template in memory, for dialogs the resource module
+    // does not hold.
+    bool CreateIndirect(const DLGTEMPLATE* dialogTemplate, HWND parent);
     // Destroys a modeless window; nothing when there is none.
     void DestroyWindow();
 
@@ -38,6 +41,8 @@ class CDialog {
     UINT templateId() const { return templateId_; }
     bool IsModal() const { return modal_; }
     HWND Item(int id) const { return window_ ? ::GetDlgItem(window_, id) : nullptr; }
+    // Runs the data exchange; see DoDataExchange.
+    bool UpdateData(bool save) { return DoDataExchange(save); }
 
   protected:
     // Ends a modal run with result; destroys a modeless window.
@@ -45,6 +50,9 @@ class CDialog {
 
     // true lets the platform set the initial focus.
     virtual bool OnInitDialog() { return true; }
+    // The exchange of the dialog's data with its controls; in the saving
+    // direction false refuses to let the dialog be left.
+    virtual bool DoDataExchange(bool /*save*/) { return true; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     // A command other than IDOK and IDCANCEL; true when handled.
