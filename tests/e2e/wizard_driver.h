@@ -167,26 +167,25 @@ class WizardDriver {
         return ChooseFile(WaitForFileDialog(), path);
     }
 
-    // Ends whatever is left open: boxes and dialogs over the frame, then the
-    // frame itself, answering the cancel question.
+    // Ends whatever is left open: file dialogs are cancelled, questions
+    // answered so that nothing is saved and the wizard closes.
     void CloseEverything() {
-        for (int attempt = 0; attempt < 10 && WizardOpen(); ++attempt) {
+        for (int attempt = 0; attempt < 20 && WizardOpen(); ++attempt) {
             HWND over = FindTopLevel([this](HWND w) { return ::GetWindow(w, GW_OWNER) == frame_; });
-            if (over != nullptr) {
-                for (int id : {IDCANCEL, IDOK, IDNO}) {
-                    if (HWND b = ::GetDlgItem(over, id)) {
-                        // In a cancel question, OK closes the wizard.
-                        ::PostMessageW(b, BM_CLICK, 0, 0);
-                        break;
-                    }
-                }
-                WaitUntil([&] { return !::IsWindow(over); }, 3s);
+            if (over == nullptr) {
+                Click(IDCANCEL);
+                WaitUntil([&] { return FindBox() != nullptr || !WizardOpen(); }, 3s);
                 continue;
             }
-            Click(IDCANCEL);
-            Box box = WaitForBox();
-            if (box.window != nullptr) Answer(box, IDOK);
-            WaitUntil([&] { return !WizardOpen(); }, 3s);
+            int button = IDOK;
+            if (::GetDlgItem(over, kFileNameField) != nullptr)
+                button = IDCANCEL;
+            else if (::GetDlgItem(over, IDNO) != nullptr)
+                button = IDNO;
+            else if (::GetDlgItem(over, IDOK) == nullptr)
+                button = IDCANCEL;
+            ::PostMessageW(::GetDlgItem(over, button), BM_CLICK, 0, 0);
+            WaitUntil([&] { return !::IsWindow(over); }, 3s);
         }
     }
 

@@ -356,6 +356,8 @@ struct ChangedCase {
     const char* name;
 };
 
+void PrintTo(const ChangedCase& c, std::ostream* out) { *out << c.name; }
+
 class ChangedJobFlowTest : public WizardFlowTest,
                            public ::testing::WithParamInterface<ChangedCase> {
   protected:
