@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
@@ -146,6 +148,31 @@ TEST_F(WizardDialogsTest, TheFrameShowsIcon860LargeAndSmallAndDragsIt) {
     EXPECT_EQ(sizeOf(big), ::GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(sizeOf(small), ::GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(::SendMessageW(window_, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(big));
+}
+
+// What the frame's window receives, seen through a subclass.
+std::vector<UINT> seenMessages;
+WNDPROC framesOwnProc = nullptr;
+LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    seenMessages.push_back(message);
+    return ::CallWindowProcW(framesOwnProc, window, message, wParam, lParam);
+}
+
+TEST_F(WizardDialogsTest, PaintingTheMinimizedFrameDrawsItsIconOnTheIconBackground) {
+    framesOwnProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recording)));
+    auto erasesIconBackground = [&] {
+        seenMessages.clear();
+        ::SendMessageW(window_, WM_PAINT, 0, 0);
+        return std::find(seenMessages.begin(), seenMessages.end(), UINT(WM_ICONERASEBKGND)) !=
+               seenMessages.end();
+    };
+    EXPECT_FALSE(erasesIconBackground()) << "shown normally, the dialog paints as usual";
+    ::ShowWindow(window_, SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(window_));
+    EXPECT_TRUE(erasesIconBackground());
+    ::ShowWindow(window_, SW_RESTORE);
+    ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(framesOwnProc));
 }
 
 TEST_F(WizardDialogsTest, WizardMessagesChangeEnabledStatesOnly) {
