@@ -27,6 +27,18 @@ bool IsUniqueIdText(const std::wstring& text) {
     return true;
 }
 
+// Marks a call as running for its whole length, on every way out.
+class RunningScope {
+  public:
+    explicit RunningScope(bool& running) : running_(running) { running_ = true; }
+    ~RunningScope() { running_ = false; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+  private:
+    bool& running_;
+};
+
 }  // namespace
 
 CSheafBatchPrintApp::CSheafBatchPrintApp(const Platform& platform, ModuleHandle ownModule)
@@ -153,6 +165,10 @@ void CSheafBatchPrintApp::ReleasePrintProcess() {
 bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
                                            const CommonPrintProperties* hostSettings,
                                            HostCallback callback) {
+    // Two wizards over one job would corrupt it: a call made while one runs
+    // is refused before it touches anything.
+    if (showRunning_) return false;
+    const RunningScope running(showRunning_);
     if (hostSettings == nullptr) return false;
 
     // Without a printer to use (no printing services count as none) there is

@@ -86,4 +86,7 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     CSystemVersion systemVersion_;
     std::unique_ptr<CJobFile> jobFile_;
     bool initialized_ = false;
+    // A ShowBatchPrintUI call is under way (its wizard, or a message box of
+    // it, may dispatch a host message that calls it again).
+    bool showRunning_ = false;
 };

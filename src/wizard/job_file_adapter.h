@@ -1,6 +1,6 @@
-// The job file itself as the wizard's job file operations and loader. Kept apart from
-// the interface so that code built against the interface alone never links
-// the job file.
+// The job file itself as the wizard's job file operations and loader. Kept
+// apart from the interfaces so that code built against them alone never
+// links the job file.
 #pragma once
 
 #include "jobfile/job_file.h"

@@ -158,7 +158,14 @@ bool CWizardFrameRules::DecideNeverSavedJob() {
     int saved = CJobLocations::kStay;
     if (answer == mb::kAnswerYes) saved = locations_.SaveJob(false);
     if (answer == mb::kAnswerNo) saved = locations_.SaveJob(true);
-    return saved != CJobLocations::kStay && saved != CJobLocations::kSaveFailed;
+    if (saved == CJobLocations::kStay || saved == CJobLocations::kSaveFailed) return false;
+    // Nothing was written when no name could be made for the job (its first
+    // entry has none): without a file there is nothing to hand to printing.
+    if (context_.locations.job.jobFilePath.empty()) {
+        locations_.ReportSaveFailure(L"");
+        return false;
+    }
+    return true;
 }
 
 bool CWizardFrameRules::DecideChangedJob() {

@@ -32,6 +32,11 @@
 //
 // A page index outside the pages raises CInvalidArgumentError, a programming
 // error; the binding lets no exception unwind through a window procedure.
+//
+// The rules call the view only from their operations, never while they are
+// constructed, so the frame may pass itself as the view from its own
+// constructor. The composition root takes the context from CWizardServices
+// (interface/wizard_services.h).
 #pragma once
 
 #include <cstddef>

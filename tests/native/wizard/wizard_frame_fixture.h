@@ -173,7 +173,6 @@ class WizardFrameTest : public ::testing::Test {
         dialogs.openChoices.push_back({dialog::kOk, path, readOnly});
         rules.OnOpenJob();
     }
-    void ExpectBoxesShown(std::size_t count) { ASSERT_EQ(boxes.shown.size(), count); }
 
     FakePlatform fakes;
     HookedMessageBoxes boxes;
