@@ -348,6 +348,52 @@ TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     EXPECT_TRUE(d.NoBoxWithin(1s)) << "going back does not report again";
 }
 
+TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    e2e::WriteFileBytes(jobPath_, "this is no job file");
+
+    d.Click(IDOK);
+    Box message = d.WaitForBox();
+    ASSERT_NE(message.window, nullptr);
+    EXPECT_EQ(message.caption, S(IDS_CAPTION));
+    EXPECT_EQ(message.text, S(IDS_NOT_A_JOB_FILE));
+    EXPECT_EQ(message.buttons, std::vector<int>{IDOK});
+    Shoot(L"unreadable-job-message", message.window);
+    ASSERT_TRUE(d.Answer(message, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen());
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+}
+
+// A host that calls ShowBatchPrintUI again from a message it handles while
+// the wizard runs gets false at once; the running wizard goes on.
+TEST_F(JobFlowTest, ShowBatchPrintUICalledAgainWhileTheWizardRunsReturnsFalseAtOnce) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    host_->Show();
+    EXPECT_EQ(host_->WaitForShowResult(1), L"0");
+    auto& d = *driver_;
+    EXPECT_TRUE(d.WizardOpen());
+    int frames = 0;
+    d.FindTopLevel([&](HWND w) {
+        if (::GetDlgItem(w, IDC_PAGE_AREA) != nullptr) ++frames;
+        return false;
+    });
+    EXPECT_EQ(frames, 1) << "one wizard over the job";
+
+    OpenJobFromSelectionPage(jobPath_);
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1") << "the first call prints";
+    EXPECT_EQ(host_->LinesAfter(L"show "), (std::vector<std::wstring>{L"0", L"1"}));
+}
+
 // The job's file is edited on disk after the job was opened; the finishing
 // question is answered as given.
 struct ChangedCase {
