@@ -175,6 +175,32 @@ TEST_F(WizardDialogsTest, PaintingTheMinimizedFrameDrawsItsIconOnTheIconBackgrou
     ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(framesOwnProc));
 }
 
+std::vector<UINT> pageMessages;
+WNDPROC pagesOwnProc = nullptr;
+LRESULT CALLBACK RecordingPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    pageMessages.push_back(message);
+    return ::CallWindowProcW(pagesOwnProc, window, message, wParam, lParam);
+}
+
+TEST_F(WizardDialogsTest, TheSettingsButtonPostsTheEditRequestToThePrinterSettingsPage) {
+    for (int page = 1; page <= 2; ++page) ::SendMessageW(window_, WM_COMMAND, IDOK, 0);
+    HWND page = settings_.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(page));
+    ASSERT_TRUE(::IsWindowVisible(Button(IDC_EDIT_PRINT_SETTINGS)));
+    pagesOwnProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingPage)));
+    pageMessages.clear();
+    ::SendMessageW(Button(IDC_EDIT_PRINT_SETTINGS), BM_CLICK, 0, 0);
+    auto seen = [] {
+        return std::count(pageMessages.begin(), pageMessages.end(), UINT(UM_EDIT_PRINT_SETTINGS));
+    };
+    EXPECT_EQ(seen(), 0) << "posted, so the page handles it after the click";
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    EXPECT_EQ(seen(), 1);
+    ::SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pagesOwnProc));
+}
+
 TEST_F(WizardDialogsTest, WizardMessagesChangeEnabledStatesOnly) {
     auto visibility = [&] {
         std::vector<bool> shown;
