@@ -21,6 +21,7 @@ namespace e2e {
 
 constexpr int kMessageText = 0xFFFF;
 constexpr int kFileNameField = 0x47C;
+constexpr int kReadOnlyBox = 0x410;  // chx1
 // The frame's buttons whose visibility changes with the page.
 constexpr std::array<int, 5> kPageButtons = {IDC_BACK, IDC_OPEN_JOB, IDC_EDIT_PRINT_SETTINGS,
                                              IDC_SAVE_JOB, IDC_OPEN_LOG};
@@ -148,23 +149,31 @@ class WizardDriver {
         });
         return dialog;
     }
-    // Types path into the dialog's file name field and confirms it.
-    bool ChooseFile(HWND dialog, const std::wstring& path) {
-        if (dialog == nullptr) return false;
-        if (!WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; })) return false;
+    // Types path into the dialog's file name field and presses its OK
+    // button; with readOnly, the open dialog's read-only box is checked first.
+    void TypeAndConfirm(HWND dialog, const std::wstring& path, bool readOnly = false) {
+        if (dialog == nullptr) return;
+        if (!WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; })) return;
         HWND field = ::GetDlgItem(dialog, kFileNameField);
         HWND edit = ClassOf(field) == L"ComboBoxEx32"
                         ? reinterpret_cast<HWND>(::SendMessageW(field, CBEM_GETEDITCONTROL, 0, 0))
                         : field;
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         for (wchar_t c : path) ::SendMessageW(edit, WM_CHAR, c, 0);
+        if (readOnly)
+            ::SendMessageW(::GetDlgItem(dialog, kReadOnlyBox), BM_SETCHECK, BST_CHECKED, 0);
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    }
+    // Types path into the dialog's file name field and confirms it.
+    bool ChooseFile(HWND dialog, const std::wstring& path, bool readOnly = false) {
+        if (dialog == nullptr) return false;
+        TypeAndConfirm(dialog, path, readOnly);
         return WaitUntil([&] { return !::IsWindow(dialog); });
     }
     // Opens a job file through the frame's Open button and the open dialog.
-    bool OpenJob(const std::wstring& path) {
+    bool OpenJob(const std::wstring& path, bool readOnly = false) {
         Click(IDC_OPEN_JOB);
-        return ChooseFile(WaitForFileDialog(), path);
+        return ChooseFile(WaitForFileDialog(), path, readOnly);
     }
 
     // Ends whatever is left open: file dialogs are cancelled, questions

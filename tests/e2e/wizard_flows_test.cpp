@@ -394,6 +394,77 @@ TEST_F(JobFlowTest, ShowBatchPrintUICalledAgainWhileTheWizardRunsReturnsFalseAtO
     EXPECT_EQ(host_->LinesAfter(L"show "), (std::vector<std::wstring>{L"0", L"1"}));
 }
 
+// A job opened read-only and changed on disk, answered Yes: the save dialog
+// refuses the job's own file; what happens next depends on the dialog.
+class ReadOnlyJobFlowTest : public JobFlowTest {
+  protected:
+    // Opens the job read-only, changes its file on disk and answers Yes to
+    // the finishing question; returns the save dialog.
+    HWND FinishChangedReadOnlyJob() {
+        writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"});
+        auto& d = *driver_;
+        if (!d.ClickAndWaitForPage(IDOK, 1) || !d.OpenJob(jobPath_, true) || !d.WaitForPage(2) ||
+            !d.ClickAndWaitForPage(IDOK, 3))
+            return nullptr;
+        writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 2);
+        edited_ = e2e::ReadFileBytes(jobPath_);
+        d.Click(IDOK);
+        Box question = d.WaitForBox();
+        if (question.window == nullptr || !d.Answer(question, IDYES)) return nullptr;
+        return d.WaitForFileDialog();
+    }
+    std::string edited_;
+};
+
+TEST_F(ReadOnlyJobFlowTest,
+       TheSaveDialogRefusesTheJobsFileAndCancellingItPrintsTheFileAsLastSaved) {
+    auto& d = *driver_;
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr) << "Yes opens the save dialog";
+    d.TypeAndConfirm(save, jobPath_);
+    Box refusal = d.WaitForBox(save);
+    ASSERT_NE(refusal.window, nullptr);
+    EXPECT_EQ(refusal.text, S(IDS_READONLY_JOB) + L"\r\n(" + jobPath_ + L")");
+    Shoot(L"readonly-job-refusal", refusal.window);
+    ASSERT_TRUE(d.Answer(refusal, IDOK));
+    EXPECT_TRUE(::IsWindow(save)) << "the dialog stays for another name";
+
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "a cancelled dialog still closes the wizard";
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_});
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "printed as last saved";
+}
+
+TEST_F(ReadOnlyJobFlowTest, ASaveThatFailsIsReportedAndKeepsTheWizardOpenWithNothingPrinted) {
+    auto& d = *driver_;
+    // Another job file, held open by another program, so it cannot be replaced.
+    const std::wstring locked = folder_ + L"\\locked.bpj";
+    e2e::WriteFileBytes(locked, "x");
+    HANDLE holder = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr);
+    d.TypeAndConfirm(save, locked);
+    // The dialog asks before it overwrites the other file.
+    Box overwrite = d.WaitForBox(save);
+    if (overwrite.window != nullptr) d.Answer(overwrite, IDYES);
+
+    Box failure = d.WaitForBox();
+    ASSERT_NE(failure.window, nullptr) << "the failed save is reported";
+    EXPECT_EQ(failure.text, S(IDS_JOB_SAVE_FAILED) + L"\r\n(" + locked + L")");
+    ASSERT_TRUE(d.Answer(failure, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen()) << "never reported as success";
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+    EXPECT_EQ(host_->LinesAfter(L"show ").size(), 0u);
+    ::CloseHandle(holder);
+    ::DeleteFileW(locked.c_str());
+}
+
 // The job's file is edited on disk after the job was opened; the finishing
 // question is answered as given.
 struct ChangedCase {
