@@ -201,6 +201,20 @@ TEST_F(WizardDialogsTest, TheSettingsButtonPostsTheEditRequestToThePrinterSettin
     ::SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pagesOwnProc));
 }
 
+TEST_F(WizardDialogsTest, TheLogBoxStartsUncheckedAndEachClickTogglesTheChoice) {
+    for (int page = 1; page <= 3; ++page) ::SendMessageW(window_, WM_COMMAND, IDOK, 0);
+    HWND box = Button(IDC_OPEN_LOG);
+    ASSERT_TRUE(::IsWindowVisible(box));
+    EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_FALSE(openLogWhenDone_);
+    ::SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(openLogWhenDone_);
+    ::SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_FALSE(openLogWhenDone_);
+}
+
 TEST_F(WizardDialogsTest, WizardMessagesChangeEnabledStatesOnly) {
     auto visibility = [&] {
         std::vector<bool> shown;
