@@ -394,6 +394,53 @@ TEST_F(JobFlowTest, ShowBatchPrintUICalledAgainWhileTheWizardRunsReturnsFalseAtO
     EXPECT_EQ(host_->LinesAfter(L"show "), (std::vector<std::wstring>{L"0", L"1"}));
 }
 
+TEST_F(JobFlowTest, SavingUnderAnotherNameMakesThatFileTheJobsFileForPrinting) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    const std::wstring copy = folder_ + L"\\saved copy.bpj";
+    ::DeleteFileW(copy.c_str());
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+
+    d.Click(IDC_SAVE_JOB);
+    ASSERT_TRUE(d.ChooseFile(d.WaitForFileDialog(), copy));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::ReadFileBytes(copy).empty(); }));
+    EXPECT_EQ(e2e::ReadFileBytes(copy), e2e::ReadFileBytes(jobPath_)) << "the same job";
+    EXPECT_EQ(d.CurrentPage(), 3) << "saving stays on the page";
+    EXPECT_TRUE(d.WizardOpen());
+
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "the job equals its new file: no question";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{copy});
+    ::DeleteFileW(copy.c_str());
+}
+
+// After a job printed from its file, the next call reads that file again
+// (else the job would differ from the file and the wizard would ask).
+TEST_F(JobFlowTest, TheNextCallStartsWithTheJobPrintedLast) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_EQ(host_->WaitForShowResult(1), L"1");
+    // The file changes between the calls; read again, the job equals it.
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "the job read again equals its file";
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 2; }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), (std::vector<std::wstring>{jobPath_, jobPath_}));
+}
+
 // A job opened read-only and changed on disk, answered Yes: the save dialog
 // refuses the job's own file; what happens next depends on the dialog.
 class ReadOnlyJobFlowTest : public JobFlowTest {
