@@ -348,7 +348,13 @@ TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     EXPECT_TRUE(d.NoBoxWithin(1s)) << "going back does not report again";
 }
 
-TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
+class LocaleJobFlowTest : public WizardFlowTest,
+                          public ::testing::WithParamInterface<std::wstring> {
+  protected:
+    void SetUp() override { Start(GetParam()); }
+};
+
+TEST_P(LocaleJobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
     ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
     OpenJobFromSelectionPage(jobPath_);
     auto& d = *driver_;
@@ -369,6 +375,70 @@ TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage
     EXPECT_EQ(d.CurrentPage(), 3);
     EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
 }
+
+// A job printed from a temporary file is no longer saved anywhere: the next
+// call deletes that file and starts with the job's entries and no file, so
+// finishing asks whether to save it.
+TEST_P(LocaleJobFlowTest, ANeverSavedJobIsSavedAsTheUserAnswers) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 4));
+    d.Click(IDOK);
+    Box changed = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(changed, IDNO)) << "printed from a temporary file";
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 1; }));
+    const std::wstring firstTemporary = host_->LinesAfter(L"print ")[0];
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    EXPECT_TRUE(e2e::ReadFileBytes(firstTemporary).empty()) << "the temporary file is deleted";
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+
+    // Cancel stays.
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.caption, S(IDS_CAPTION));
+    EXPECT_EQ(question.text, S(IDS_SAVE_NEW_JOB));
+    EXPECT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    Shoot(L"never-saved-question", question.window);
+    ASSERT_TRUE(d.Answer(question, IDCANCEL));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+    EXPECT_EQ(d.CurrentPage(), 3);
+
+    // Yes with the save dialog cancelled stays.
+    d.Click(IDOK);
+    question = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    HWND save = d.WaitForFileDialog();
+    ASSERT_NE(save, nullptr);
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(save); }));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+    EXPECT_TRUE(d.WizardOpen());
+    EXPECT_EQ(d.CurrentPage(), 3);
+
+    // No writes a temporary file, which prints.
+    d.Click(IDOK);
+    question = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(question, IDNO));
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 2; }));
+    const std::wstring secondTemporary = host_->LinesAfter(L"print ")[1];
+    EXPECT_NE(secondTemporary, jobPath_);
+    EXPECT_FALSE(e2e::ReadFileBytes(secondTemporary).empty()) << "the temporary file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleJobFlowTest, ::testing::Values(L"en-US", L"de-DE"),
+                         [](const auto& info) {
+                             return info.param == L"en-US" ? std::string("enUS")
+                                                           : std::string("deDE");
+                         });
 
 // A host that calls ShowBatchPrintUI again from a message it handles while
 // the wizard runs gets false at once; the running wizard goes on.
