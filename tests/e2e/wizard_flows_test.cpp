@@ -511,6 +511,37 @@ TEST_F(JobFlowTest, TheNextCallStartsWithTheJobPrintedLast) {
     EXPECT_EQ(host_->LinesAfter(L"print "), (std::vector<std::wstring>{jobPath_, jobPath_}));
 }
 
+TEST_F(JobFlowTest, AFailedSaveOverAChangedJobsFileIsReportedAndKeepsTheWizardOpen) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 2));
+    const std::string edited = e2e::ReadFileBytes(jobPath_);
+    // Another program keeps the file open for reading: it can be compared,
+    // but not replaced.
+    HANDLE reader = ::CreateFileW(jobPath_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}))
+        << "the changed question";
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    Box failure = d.WaitForBox();
+    ASSERT_NE(failure.window, nullptr) << "the failed save is reported";
+    EXPECT_EQ(failure.text, S(IDS_JOB_SAVE_FAILED) + L"\r\n(" + jobPath_ + L")");
+    ASSERT_TRUE(d.Answer(failure, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen()) << "never reported as success";
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+    ::CloseHandle(reader);
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited) << "the file on disk is whole";
+}
+
 // A job opened read-only and changed on disk, answered Yes: the save dialog
 // refuses the job's own file; what happens next depends on the dialog.
 class ReadOnlyJobFlowTest : public JobFlowTest {
