@@ -140,7 +140,7 @@ class JobWriter {
     CSheafBatchPrintApp app_;
 };
 
-class WizardFlowTest : public ::testing::Test {
+class HostedWizardTest : public ::testing::Test {
   protected:
     void Start(const std::wstring& locale) {
         locale_ = locale;
@@ -209,7 +209,7 @@ class WizardFlowTest : public ::testing::Test {
     JobWriter writer_;
 };
 
-class LocaleFlowTest : public WizardFlowTest, public ::testing::WithParamInterface<std::wstring> {
+class LocaleFlowTest : public HostedWizardTest, public ::testing::WithParamInterface<std::wstring> {
   protected:
     void SetUp() override { Start(GetParam()); }
 };
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleFlowTest, ::testing::Values(L"en-US", L"
                                                            : std::string("deDE");
                          });
 
-class JobFlowTest : public WizardFlowTest {
+class JobFlowTest : public HostedWizardTest {
   protected:
     void SetUp() override { Start(L"en-US"); }
 };
@@ -348,7 +348,7 @@ TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     EXPECT_TRUE(d.NoBoxWithin(1s)) << "going back does not report again";
 }
 
-class LocaleJobFlowTest : public WizardFlowTest,
+class LocaleJobFlowTest : public HostedWizardTest,
                           public ::testing::WithParamInterface<std::wstring> {
   protected:
     void SetUp() override { Start(GetParam()); }
@@ -623,7 +623,7 @@ struct ChangedCase {
 
 void PrintTo(const ChangedCase& c, std::ostream* out) { *out << c.name; }
 
-class ChangedJobFlowTest : public WizardFlowTest,
+class ChangedJobFlowTest : public HostedWizardTest,
                            public ::testing::WithParamInterface<ChangedCase> {
   protected:
     void SetUp() override { Start(GetParam().locale); }
