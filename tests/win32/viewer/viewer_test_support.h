@@ -87,4 +87,30 @@ inline SheafDocument MixedSizeDocument() {
     return document;
 }
 
+// A drawing on A3 landscape (millimetres) with a frame, a title block,
+// filled areas in colour, an arc, text and a red markup layer, then an A4
+// sheet: something recognisable in a preview.
+inline SheafDocument DrawingDocument() {
+    SheafDocument document;
+    SheafSheet sheet = SheetWithPaper(420, 297, kSheafUnitsMillimetres);
+    SheafAddItem(sheet, SheafRectangle{{10, 10}, {410, 287}}, {0, 0, 0}, 0.7);
+    SheafAddItem(sheet, SheafRectangle{{290, 10}, {410, 50}}, {0, 0, 0}, 0.5);
+    SheafAddItem(sheet, SheafLine{{290, 30}, {410, 30}}, {0, 0, 0}, 0.35);
+    SheafAddItem(sheet, SheafText{{296, 36}, 8, "Sheaf Meridan"}, {0, 0, 0});
+    SheafAddItem(sheet, SheafText{{296, 16}, 6, "Sheet 1 of 2"}, {0, 0, 0});
+    SheafAddItem(sheet, SheafFilledArea{{{40, 60}, {180, 60}, {180, 200}, {40, 200}}},
+                 {30, 110, 220});
+    SheafAddItem(sheet, SheafFilledArea{{{200, 60}, {270, 60}, {235, 180}}}, {40, 170, 60});
+    SheafAddItem(sheet, SheafArc{{330, 170}, 55, 0, 360}, {200, 120, 0}, 1.5);
+    SheafAddItem(sheet, SheafPolyline{{{30, 240}, {120, 270}, {210, 230}, {390, 260}}},
+                 {120, 0, 160}, 1.0);
+    sheet.markup.color = {230, 0, 0};
+    sheet.markup.penWidth = 1.0;
+    SheafAddMarkup(sheet, SheafArc{{110, 130}, 85, 0, 360});
+    SheafAddMarkup(sheet, SheafText{{60, 215}, 10, "Check this"});
+    document.sheets.push_back(sheet);
+    document.sheets.push_back(SheetWithPaper(210, 297, kSheafUnitsMillimetres));
+    return document;
+}
+
 }  // namespace viewertest

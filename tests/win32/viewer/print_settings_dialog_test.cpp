@@ -1,0 +1,342 @@
+// The host's print settings dialog, shown through the bridge as the printer
+// settings page shows it, driven by messages from a second thread: it opens
+// on the settings written into the shared record, offers the spooler's
+// printers and the chosen printer's papers, and hands a changed printer,
+// paper, orientation and copies back through SetBatchPrintProp into the
+// shared record. Cancel hands nothing back, and without a record the user is
+// told so.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "cups_report.h"
+#include "model/print_properties.h"
+#include "viewer/vn_meridan_viewer2.h"
+#include "viewer_control/print_settings_ids.h"
+#include "viewer_test_support.h"
+#include "win32_test_support.h"
+#include "window_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using viewertest::CDocumentFolder;
+using viewertest::CTestPage;
+
+constexpr wchar_t kDialogTitle[] = L"Print Settings";
+
+// The record side of the module, from the test's own "SheafBatchPrint.dll".
+struct RecordModule {
+    HMODULE module = nullptr;
+    bool(__cdecl* publish)() = nullptr;
+    bool(__cdecl* store)(const CommonPrintProperties*) = nullptr;
+    const CBatchPrintProp*(__cdecl* record)() = nullptr;
+    bool(__cdecl* takeReceived)() = nullptr;
+    void(__cdecl* close)() = nullptr;
+
+    bool Load() {
+        module = ::LoadLibraryW(
+            (win32test::ExecutableFolder() + L"record_module\\SheafBatchPrint.dll").c_str());
+        if (module == nullptr) return false;
+        publish = win32test::ProcAddress<decltype(publish)>(module, "TestPublishRecord");
+        store = win32test::ProcAddress<decltype(store)>(module, "TestStoreSettings");
+        record = win32test::ProcAddress<decltype(record)>(module, "TestRecord");
+        takeReceived =
+            win32test::ProcAddress<decltype(takeReceived)>(module, "TestTakePropsReceived");
+        close = win32test::ProcAddress<decltype(close)>(module, "TestCloseRecord");
+        return publish && store && record && takeReceived && close;
+    }
+};
+
+std::wstring Text(HWND window) { return win32test::WindowText(window); }
+
+std::wstring ComboText(HWND dialog, int id) {
+    HWND combo = ::GetDlgItem(dialog, id);
+    const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0) return L"";
+    wchar_t text[256] = {};
+    if (::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) < 255)
+        ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::vector<std::wstring> ComboItems(HWND dialog, int id) {
+    HWND combo = ::GetDlgItem(dialog, id);
+    std::vector<std::wstring> items;
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 255)
+            ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// Chooses an item as a user does: the selection, then the notification.
+void Choose(HWND dialog, int id, const std::wstring& text) {
+    HWND combo = ::GetDlgItem(dialog, id);
+    const LRESULT index =
+        ::SendMessageW(combo, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(combo, CB_SETCURSEL, index, 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+}
+
+// A visible message box owned by dialog, or null.
+HWND OwnedBox(HWND dialog) {
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w != nullptr;
+         w = ::FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        if (w != dialog && ::GetWindow(w, GW_OWNER) == dialog && ::IsWindowVisible(w) &&
+            ::GetDlgItem(w, 0xFFFF) != nullptr)
+            return w;
+    }
+    return nullptr;
+}
+
+bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+class PrintSettingsDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::optional<cupsreport::Report> loaded = cupsreport::Load();
+        ASSERT_TRUE(loaded) << "no CUPS report: run the tests through scripts/with-test-env";
+        report = *loaded;
+        ASSERT_EQ(report.queues.count("SheafPlotter"), 1u);
+        ASSERT_EQ(report.queues.count("SheafPDF"), 1u);
+        ASSERT_TRUE(ole.Available());
+        ASSERT_TRUE(records.Load());
+        ASSERT_TRUE(records.publish());
+        ASSERT_TRUE(bridge.CreateViewer(reinterpret_cast<WindowHandle>(page.get())));
+        document = folder.Save(L"drawing.sheaf", viewertest::DrawingDocument());
+        ASSERT_TRUE(bridge.LoadDocument(document));
+
+        // The entry's settings, as the page writes them into the record.
+        SetPrinterName(start, L"SheafPlotter");
+        start.usePrinterName = true;
+        SetPaperName(
+            start, cupsreport::Wide(report.queues.at("SheafPlotter").Fact("PageSizeText")).c_str());
+        start.paperSize = -1;
+        start.orientation = 1;
+        start.copies = 3;
+        start.printColor = 2;
+        start.markupColor = 1;
+        start.printAlignment = 3;
+        start.fitToPaper = false;
+        start.printToScale = 50;
+        start.collate = true;
+        start.pageRange = 2;
+        SetPrintRangeStr(start, L"1-2");
+        ASSERT_TRUE(records.store(&start));
+        records.takeReceived();
+    }
+    void TearDown() override {
+        bridge.DestroyViewer();
+        if (records.close) records.close();
+    }
+
+    // Runs the request on this thread while script drives the dialog.
+    PrintSettingsCall ShowDriven(const std::function<void(HWND)>& script) {
+        std::thread driver([&] {
+            HWND dialog = nullptr;
+            if (!WaitUntil([&] {
+                    dialog = ::FindWindowW(L"#32770", kDialogTitle);
+                    return dialog != nullptr && ::IsWindowVisible(dialog);
+                })) {
+                failure = "the dialog did not open";
+                return;
+            }
+            ownerDisabled = !::IsWindowEnabled(page.get());
+            owner = ::GetWindow(dialog, GW_OWNER);
+            script(dialog);
+            if (!WaitUntil([&] { return !::IsWindow(dialog); }, 10s)) {
+                failure = "the dialog stayed open";
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        const PrintSettingsCall result = bridge.ShowPrintSettings();
+        driver.join();
+        return result;
+    }
+
+    cupsreport::Report report;
+    COleScope ole;
+    CTestPage page{true};
+    CDocumentFolder folder{L"sbp-print-settings"};
+    CVnMeridanViewer2 bridge;
+    RecordModule records;
+    std::wstring document;
+    CommonPrintProperties start;
+    std::string failure;
+    std::atomic<bool> ownerDisabled{false};
+    std::atomic<HWND> owner{nullptr};
+};
+
+TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
+    const std::wstring pdfPaper =
+        cupsreport::Wide(report.queues.at("SheafPDF").Fact("PageSizeText"));
+    std::wstring chosenPaper;
+    std::vector<std::wstring> printers, pdfPapers;
+    struct Seen {
+        std::wstring printer, paper, copies, sheetColor, markupColor, alignment, scale, range;
+        bool portrait = false, scaled = false, collate = false, rangeText = false;
+    } seen;
+
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        seen.printer = ComboText(dialog, IDC_PRINTER);
+        seen.paper = ComboText(dialog, IDC_PAPER);
+        seen.copies = Text(::GetDlgItem(dialog, IDC_COPIES));
+        seen.sheetColor = ComboText(dialog, IDC_SHEET_COLOR);
+        seen.markupColor = ComboText(dialog, IDC_MARKUP_COLOR);
+        seen.alignment = ComboText(dialog, IDC_ALIGNMENT);
+        seen.scale = Text(::GetDlgItem(dialog, IDC_SCALE_VALUE));
+        seen.range = Text(::GetDlgItem(dialog, IDC_RANGE));
+        seen.portrait = Checked(dialog, IDC_PORTRAIT);
+        seen.scaled = Checked(dialog, IDC_SCALE);
+        seen.collate = Checked(dialog, IDC_COLLATE);
+        seen.rangeText = Checked(dialog, IDC_RANGE_TEXT);
+        printers = ComboItems(dialog, IDC_PRINTER);
+
+        Choose(dialog, IDC_PRINTER, L"SheafPDF");
+        pdfPapers = ComboItems(dialog, IDC_PAPER);
+        // Another paper than the one the printer starts on.
+        for (const std::wstring& name : pdfPapers)
+            if (name != pdfPaper && !name.empty()) {
+                chosenPaper = name;
+                break;
+            }
+        Choose(dialog, IDC_PAPER, chosenPaper);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"4"));
+        ::SendMessageW(::GetDlgItem(dialog, IDC_FIT_TO_PAPER), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_ALIGNMENT), CB_SETCURSEL, 0, 0);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ALIGNMENT, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_ALIGNMENT)));
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        std::this_thread::sleep_for(300ms);
+        const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
+        std::error_code ignored;
+        std::filesystem::create_directories(shots, ignored);
+        viewertest::CaptureWindow(dialog, (shots / L"print_settings_dialog.bmp").wstring());
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_TRUE(ownerDisabled) << "the window the control sits in is disabled while it runs";
+    EXPECT_EQ(owner.load(), page.get());
+
+    // It opened on the record's settings.
+    EXPECT_EQ(seen.printer, L"SheafPlotter");
+    EXPECT_EQ(seen.paper, cupsreport::Wide(report.queues.at("SheafPlotter").Fact("PageSizeText")));
+    EXPECT_EQ(seen.copies, L"3");
+    EXPECT_TRUE(seen.portrait);
+    EXPECT_EQ(seen.sheetColor, L"Grayscale");
+    EXPECT_EQ(seen.markupColor, L"Black and white");
+    EXPECT_EQ(seen.alignment, L"Align to upper right");
+    EXPECT_TRUE(seen.scaled);
+    EXPECT_EQ(seen.scale, L"50");
+    EXPECT_TRUE(seen.collate);
+    EXPECT_TRUE(seen.rangeText);
+    EXPECT_EQ(seen.range, L"1-2");
+
+    // The printers are the spooler's queues; the papers the chosen printer's.
+    std::set<std::wstring> queues;
+    for (const auto& [name, queue] : report.queues) queues.insert(cupsreport::Wide(name));
+    EXPECT_EQ(std::set<std::wstring>(printers.begin(), printers.end()), queues);
+    EXPECT_NE(std::find(pdfPapers.begin(), pdfPapers.end(), pdfPaper), pdfPapers.end());
+    ASSERT_FALSE(chosenPaper.empty());
+
+    // The choice came back through SetBatchPrintProp into the shared record.
+    EXPECT_TRUE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    const CommonPrintProperties& c = record->common;
+    ASSERT_NE(c.printerName, nullptr);
+    EXPECT_STREQ(c.printerName, L"SheafPDF");
+    EXPECT_TRUE(c.usePrinterName);
+    ASSERT_NE(c.paperName, nullptr);
+    EXPECT_EQ(std::wstring(c.paperName), chosenPaper);
+    EXPECT_GT(c.paperSize, 0);
+    EXPECT_GT(c.paperSizeWidth, 0);
+    EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ(c.copies, 4);
+    EXPECT_TRUE(c.fitToPaper);
+    EXPECT_EQ(c.printAlignment, 0);
+    // What was not touched stays as it was.
+    EXPECT_EQ(c.printColor, 2);
+    EXPECT_EQ(c.markupColor, 1);
+    EXPECT_TRUE(c.collate);
+    EXPECT_EQ(c.pageRange, 2);
+    ASSERT_NE(c.printRangeStr, nullptr);
+    EXPECT_STREQ(c.printRangeStr, L"1-2");
+}
+
+TEST_F(PrintSettingsDialogTest, CancelHandsNothingBack) {
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        Choose(dialog, IDC_PRINTER, L"SheafPDF");
+        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"7"));
+        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_FALSE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->common.copies, 3);
+    ASSERT_NE(record->common.printerName, nullptr);
+    EXPECT_STREQ(record->common.printerName, L"SheafPlotter");
+}
+
+TEST_F(PrintSettingsDialogTest, RefusesCopiesOutOfRangeAndKeepsTheDialogOpen) {
+    std::wstring warning;
+    bool stillOpen = false;
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"0"));
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        // The box carries the dialog's title too: the one the dialog owns.
+        HWND box = nullptr;
+        WaitUntil([&] { return (box = OwnedBox(dialog)) != nullptr; }, 10s);
+        if (box == nullptr) return;
+        warning = Text(::GetDlgItem(box, 0xFFFF));
+        ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        WaitUntil([&] { return !::IsWindow(box); }, 5s);
+        WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }, 5s);
+        stillOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_NE(warning.find(L"copies"), std::wstring::npos) << "warning: " << warning.size();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(records.takeReceived());
+}
+
+TEST_F(PrintSettingsDialogTest, WithoutASharedRecordTheUserIsToldAndNothingIsHandedBack) {
+    records.close();
+    win32test::MessageBoxAnswerer answer(kDialogTitle, IDOK);
+    EXPECT_EQ(bridge.ShowPrintSettings(), PrintSettingsCall::kReturned);
+    answer.Join();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_NE(answer.text().find(L"No batch print"), std::wstring::npos);
+    EXPECT_FALSE(records.takeReceived());
+}
+
+}  // namespace
