@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "claiming_control.h"
 #include "viewer/vn_meridan_viewer2.h"
 #include "viewer_test_support.h"
 
@@ -146,6 +147,67 @@ TEST(ViewerBridgeWithoutControlTest, EveryOperationFailsCleanly) {
     CVnMeridanViewer2 noPage;
     EXPECT_FALSE(noPage.CreateViewer(0));
     EXPECT_EQ(noPage.CheckDocument(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using viewertest::CClaimingClass;
+using viewertest::Claims;
+
+class ClaimingControlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ole.Available());
+        ASSERT_TRUE(registration.registered());
+        ASSERT_TRUE(bridge.CreateViewer(reinterpret_cast<WindowHandle>(page.get())));
+    }
+    COleScope ole;
+    CTestPage page;
+    Claims claims;
+    CClaimingClass registration{claims};
+    CVnMeridanViewer2 bridge{viewertest::kClaimingControlClass};
+};
+
+TEST_F(ClaimingControlTest, ClaimsBeyondTheLimitAreNotBelievedAndNeverAskedFor) {
+    const struct {
+        LONG count, extra;
+    } claimed[] = {{2000000000, 0}, {0x7FFFFFFF, 0x7FFFFFFF}, {65536, 1}};
+    for (const auto& c : claimed) {
+        SCOPED_TRACE(testing::Message() << c.count << " + " << c.extra);
+        claims.count = c.count;
+        claims.extraCount = c.extra;
+        claims.itemCalls = 0;
+        const ViewerSections sections = bridge.ReadSections();
+        EXPECT_FALSE(sections.read);
+        EXPECT_EQ(sections.SheetCount(), 0) << "the document counts as unreadable";
+        EXPECT_EQ(claims.itemCalls.load(), 0);
+    }
+}
+
+TEST_F(ClaimingControlTest, ItemsAreAskedForCountPlusExtraTimesAndFailuresAreSkipped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    claims.count = 4;
+    claims.extraCount = 2;
+    claims.itemFails = [](LONG i) { return i == 2 || i == 6; };
+    claims.extents = [nan](LONG i) {
+        return i == 3 ? std::pair<double, double>(nan, 10) : std::pair<double, double>(i, 2.0 * i);
+    };
+    const ViewerSections sections = bridge.ReadSections();
+    ASSERT_TRUE(sections.read);
+    EXPECT_EQ(claims.itemCalls.load(), 6);
+    EXPECT_EQ(sections.SheetCount(), 6);
+    ASSERT_EQ(sections.sections.size(), 4u);
+    const int indices[] = {1, 3, 4, 5};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(sections.sections[i].index, indices[i]);
+    EXPECT_FALSE(sections.sections[1].paper) << "extents that are no numbers";
+    ASSERT_TRUE(sections.sections[2].paper);
+    EXPECT_EQ(sections.sections[2].paper->firstExtent, 4);
+    EXPECT_EQ(sections.sections[2].paper->secondExtent, 8);
+    EXPECT_EQ(bridge.CheckDocument(), 1) << "a control without a document object";
+    EXPECT_EQ(bridge.ShowPrintSettings(), PrintSettingsCall::kFailed)
+        << "a control that cannot run the dialog fails as a dispatch failure does";
 }
 
 }  // namespace
