@@ -38,13 +38,16 @@ std::wstring ServerPath() {
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         serverModule = module;
         ::DisableThreadLibraryCalls(module);
-        return CMeridanViewerControl::RegisterWindowClass(module) ? TRUE : FALSE;
     }
-    if (reason == DLL_PROCESS_DETACH) CMeridanViewerControl::UnregisterWindowClass(module);
+    // The window class is registered on first activation. Unloaded before the
+    // process ends, the DLL takes it away, so a later load at another address
+    // registers it afresh.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
+        CMeridanViewerControl::UnregisterWindowClass(module);
     return TRUE;
 }
 

@@ -174,7 +174,11 @@ HRESULT CMeridanViewerControl::OpenDocument() {
         reason = L"It cannot be read.";
     }
     if (state_->document) return S_OK;
-    ReportOpenFailure(reason);
+    try {
+        ReportOpenFailure(reason);
+    } catch (...) {
+        // Told through the object model all the same.
+    }
     // The failure is told through the object model: no sections, Check 0.
     return S_OK;
 }
@@ -187,8 +191,14 @@ void CMeridanViewerControl::ReportOpenFailure(const std::wstring& reason) const 
 }
 
 HRESULT CMeridanViewerControl::ShowPrintSettings() {
-    const PrintSettingsOutcome outcome = ShowPrintSettingsDialog(OwnerWindow(), state_->document);
-    return outcome == PrintSettingsOutcome::kFailed ? E_FAIL : S_OK;
+    // No exception may cross the interface.
+    try {
+        const PrintSettingsOutcome outcome =
+            ShowPrintSettingsDialog(OwnerWindow(), state_->document);
+        return outcome == PrintSettingsOutcome::kFailed ? E_FAIL : S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 HRESULT CMeridanViewerControl::get_CurrentSheet(LONG* sheet) {
@@ -371,6 +381,10 @@ HRESULT CMeridanViewerControl::ActivateInPlace(IOleClientSite* site, HWND parent
     ::GetModuleHandleExW(
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
         reinterpret_cast<LPCWSTR>(&CMeridanViewerControl::WindowProc), &module);
+    if (!RegisterWindowClass(module)) {
+        if (inPlaceSite) inPlaceSite->OnInPlaceDeactivate();
+        return E_FAIL;
+    }
     window_ = ::CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_CLIPSIBLINGS, area.left,
                                 area.top, area.right - area.left, area.bottom - area.top, parent,
                                 nullptr, module, this);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <new>
 
 #include "viewer_control/dispatch_object.h"
 
@@ -63,7 +64,7 @@ class CSectionObject : public CDispatchObject<IMeridanSection> {
         const SheafSheet& sheet = document_->sheets[sheetIndex_];
         if (!sheet.paper) return S_FALSE;
         *paper = NewPaperObject(*sheet.paper);
-        return S_OK;
+        return *paper != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
   protected:
@@ -105,7 +106,7 @@ class CSectionsObject : public CDispatchObject<IMeridanSections> {
         const LONG number = IndexOf(index);
         if (number < 1 || static_cast<std::size_t>(number) > Sheets()) return E_INVALIDARG;
         *section = NewSectionObject(state_->document, static_cast<std::size_t>(number) - 1);
-        return S_OK;
+        return *section != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
   protected:
@@ -156,15 +157,17 @@ class CDocumentObject : public CDispatchObject<IMeridanDocument> {
 }  // namespace
 
 // COM objects are created on the heap and end their own lives on their last
-// Release.
+// Release; without memory the caller gets null, never an exception.
 IMeridanDocument* NewDocumentObject(std::shared_ptr<const ViewerState> state) {
-    return new CDocumentObject(std::move(state));
+    return new (std::nothrow) CDocumentObject(std::move(state));
 }
 IMeridanSections* NewSectionsObject(std::shared_ptr<const ViewerState> state) {
-    return new CSectionsObject(std::move(state));
+    return new (std::nothrow) CSectionsObject(std::move(state));
 }
 IMeridanSection* NewSectionObject(std::shared_ptr<const SheafDocument> document,
                                   std::size_t sheetIndex) {
-    return new CSectionObject(std::move(document), sheetIndex);
+    return new (std::nothrow) CSectionObject(std::move(document), sheetIndex);
 }
-IMeridanPaper* NewPaperObject(const SheafPaper& paper) { return new CPaperObject(paper); }
+IMeridanPaper* NewPaperObject(const SheafPaper& paper) {
+    return new (std::nothrow) CPaperObject(paper);
+}
