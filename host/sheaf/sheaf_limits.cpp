@@ -73,6 +73,8 @@ std::string SheafValidatePaper(const SheafPaper& paper) {
     if (paper.firstExtent > kSheafMaxExtent || paper.secondExtent > kSheafMaxExtent)
         return "a paper extent is larger than " +
                std::to_string(static_cast<long>(kSheafMaxExtent));
+    if (paper.firstExtent < kSheafMinExtent || paper.secondExtent < kSheafMinExtent)
+        return "a paper extent is smaller than 0.001";
     if (paper.unitsCode < kSheafUnitsNone || paper.unitsCode > kSheafUnitsCentimetres)
         return "unknown units code " + std::to_string(paper.unitsCode);
     return {};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "native/sheaf/sheaf_test_documents.h"
 #include "sheaf/sheaf_binary_layout.h"
@@ -163,6 +164,9 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
         {"negative extent", sheetWith([&](Payload& p) { p.Paper(-210, 297, 1); }), "not positive"},
         {"zero extent", sheetWith([&](Payload& p) { p.Paper(210, 0, 1); }), "not positive"},
         {"huge extent", sheetWith([&](Payload& p) { p.Paper(1e300, 1, 1); }), "larger than"},
+        {"tiny extent", sheetWith([&](Payload& p) { p.Paper(1, 1e-300, 1); }), "smaller than"},
+        {"denormal extent", sheetWith([&](Payload& p) { p.Paper(4.9e-324, 1, 1); }),
+         "smaller than"},
         {"units 3", sheetWith([&](Payload& p) { p.Paper(1, 1, 3); }), "units code 3"},
         {"units -2", sheetWith([&](Payload& p) { p.Paper(1, 1, -2); }), "units code -2"},
         {"paper flag 2", sheetWith([&](Payload& p) { p.U8(2); }), "paper flag"},
@@ -213,6 +217,26 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
 }
 
 TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
+    // Paper extents: the smallest and the largest are read back; beyond
+    // either, neither writer nor reader takes them.
+    for (const auto& [first, second, ok] : {std::tuple{kSheafMinExtent, kSheafMaxExtent, true},
+                                            std::tuple{kSheafMinExtent * 0.999, 1.0, false},
+                                            std::tuple{1.0, kSheafMaxExtent * 1.001, false}}) {
+        SheafDocument paper;
+        paper.sheets.emplace_back();
+        paper.sheets[0].paper = SheafPaper{first, second, kSheafUnitsInches};
+        for (SheafForm form : {SheafForm::kBinary, SheafForm::kText}) {
+            const SheafWriteResult w = WriteSheafFile(paper, form);
+            EXPECT_EQ(w.ok, ok) << first << " " << second;
+            if (w.ok) {
+                EXPECT_EQ(ReadSheafFile(w.bytes).document, paper);
+            }
+        }
+        Payload p;
+        p.U32(1).Paper(first, second, 0).U32(0).NoMarkup();
+        EXPECT_EQ(ReadSheafBinary(Wrap(p.bytes)).ok, ok) << first << " " << second;
+    }
+
     // Sheets: the writer writes the most the reader reads, and neither
     // goes one further.
     SheafDocument doc;
