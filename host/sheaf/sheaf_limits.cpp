@@ -28,13 +28,13 @@ std::size_t PointCount(const SheafShape& shape) {
 
 }  // namespace
 
-bool SheafIsValidUtf8(const std::string& text) {
+bool SheafIsValidText(const std::string& text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
         if (c < 0x80) {
-            if (c == 0) return false;
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
             ++i;
             continue;
         }
@@ -59,7 +59,7 @@ bool SheafIsValidUtf8(const std::string& text) {
         }
         // Overlong forms, surrogates and values beyond Unicode.
         if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
             return false;
         i += length;
     }
@@ -73,6 +73,8 @@ std::string SheafValidatePaper(const SheafPaper& paper) {
     if (paper.firstExtent > kSheafMaxExtent || paper.secondExtent > kSheafMaxExtent)
         return "a paper extent is larger than " +
                std::to_string(static_cast<long>(kSheafMaxExtent));
+    if (paper.firstExtent < kSheafMinExtent || paper.secondExtent < kSheafMinExtent)
+        return "a paper extent is smaller than 0.001";
     if (paper.unitsCode < kSheafUnitsNone || paper.unitsCode > kSheafUnitsCentimetres)
         return "unknown units code " + std::to_string(paper.unitsCode);
     return {};
@@ -113,7 +115,8 @@ std::string SheafValidateShape(const SheafShape& shape) {
                 return "a text needs a finite origin and a positive height";
             if (t.text.size() > kSheafMaxTextBytes)
                 return "a text is longer than " + std::to_string(kSheafMaxTextBytes) + " bytes";
-            if (!SheafIsValidUtf8(t.text)) return "a text is not valid UTF-8";
+            if (!SheafIsValidText(t.text))
+                return "a text is not valid UTF-8 or holds a control character";
             return {};
         }
     };

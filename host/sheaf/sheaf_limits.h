@@ -20,12 +20,15 @@ inline constexpr std::size_t kSheafMaxFileBytes = 64u * 1024u * 1024u;
 // Paper extents, coordinates, radii, heights and pen widths stay within this
 // magnitude (sheet units), so any transform to device units stays finite.
 inline constexpr double kSheafMaxExtent = 1.0e6;
+// The smallest paper extent: fitting a smaller sheet to a page would scale
+// coordinates beyond what a double holds.
+inline constexpr double kSheafMinExtent = 1.0e-3;
 inline constexpr double kSheafMaxCoordinate = 1.0e7;
 inline constexpr std::size_t kSheafMaxXmlDepth = 16;  // the text form nests four deep
 
 // Checks a document against the limits and the shape rules (finite values,
 // positive extents, at least two points to a polyline and three to an area,
-// a known units code, well-formed UTF-8 text). Returns an empty text when the
+// a known units code, text both forms can carry). Returns an empty text when the
 // document is sound, otherwise what is wrong with it.
 std::string SheafValidateDocument(const SheafDocument& document);
 
@@ -34,4 +37,7 @@ std::string SheafValidateDocument(const SheafDocument& document);
 std::string SheafValidatePaper(const SheafPaper& paper);
 std::string SheafValidateShape(const SheafShape& shape);
 std::string SheafValidatePenWidth(double penWidth);
-bool SheafIsValidUtf8(const std::string& text);
+// Text a document can carry in both forms: well-formed UTF-8 without
+// surrogates, U+FFFE, U+FFFF or control characters other than tab, line
+// feed and carriage return (the text form has no way to write those).
+bool SheafIsValidText(const std::string& text);
