@@ -49,8 +49,11 @@ TEST_F(ViewerBridgeTest, TheControlIsAHiddenChildOfThePageWithItsIdAndName) {
 }
 
 TEST_F(ViewerBridgeTest, MixedSizeDocumentGivesEverySectionsPaperInOrder) {
-    {
-        const std::wstring path = folder.Save(L"mixed.sheaf", viewertest::MixedSizeDocument());
+    for (SheafForm form : {SheafForm::kBinary, SheafForm::kText}) {
+        SCOPED_TRACE(form == SheafForm::kBinary ? "binary" : "text");
+        const std::wstring path =
+            folder.Save(form == SheafForm::kBinary ? L"mixed.sheaf" : L"mixed.sheafx",
+                        viewertest::MixedSizeDocument(), form);
         ASSERT_FALSE(path.empty());
         ASSERT_TRUE(bridge.LoadDocument(path));
         EXPECT_EQ(bridge.CheckDocument(), 1);
