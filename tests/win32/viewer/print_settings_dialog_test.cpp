@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -336,6 +337,95 @@ TEST_F(PrintSettingsDialogTest, WithoutASharedRecordTheUserIsToldAndNothingIsHan
     answer.Join();
     EXPECT_TRUE(answer.answered());
     EXPECT_NE(answer.text().find(L"No batch print"), std::wstring::npos);
+    EXPECT_FALSE(records.takeReceived());
+}
+
+// The shared record's bytes as another party could leave them: text
+// addresses that lead nowhere, into memory that cannot be read, or to a text
+// without an end; numbers outside every choice.
+class CHostileRecord {
+  public:
+    CHostileRecord() {
+        wchar_t name[256] = {};
+        DWORD size = sizeof(name) - sizeof(wchar_t);
+        if (::RegGetValueW(
+                HKEY_CURRENT_USER,
+                L"Software\\AppDataLow\\Software\\Vantrel\\Plansight\\Preferences\\Printing",
+                L"BatchPrint", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
+            return;
+        mapping_ = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
+        if (mapping_ != nullptr) view_ = ::MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 144);
+        // A page nobody may read, and a long text that runs into it.
+        pages_ = static_cast<wchar_t*>(
+            ::VirtualAlloc(nullptr, 3 * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (pages_ != nullptr) {
+            for (std::size_t i = 0; i < 2 * kPage / sizeof(wchar_t); ++i) pages_[i] = L'A';
+            DWORD old = 0;
+            ::VirtualProtect(reinterpret_cast<char*>(pages_) + 2 * kPage, kPage, PAGE_NOACCESS,
+                             &old);
+        }
+    }
+    ~CHostileRecord() {
+        if (view_ != nullptr) ::UnmapViewOfFile(view_);
+        if (mapping_ != nullptr) ::CloseHandle(mapping_);
+        if (pages_ != nullptr) ::VirtualFree(pages_, 0, MEM_RELEASE);
+    }
+    CHostileRecord(const CHostileRecord&) = delete;
+    CHostileRecord& operator=(const CHostileRecord&) = delete;
+
+    bool ready() const { return view_ != nullptr && pages_ != nullptr; }
+    template <typename Value>
+    void Put(std::size_t offset, Value value) {
+        std::memcpy(static_cast<char*>(view_) + offset, &value, sizeof(value));
+    }
+    std::uintptr_t Unreadable() const {
+        return reinterpret_cast<std::uintptr_t>(pages_) + 2 * kPage;
+    }
+    std::uintptr_t Endless() const { return reinterpret_cast<std::uintptr_t>(pages_); }
+
+  private:
+    static constexpr std::size_t kPage = 4096;
+    HANDLE mapping_ = nullptr;
+    void* view_ = nullptr;
+    wchar_t* pages_ = nullptr;
+};
+
+TEST_F(PrintSettingsDialogTest, OpensSafelyOnARecordWithBadAddressesAndValues) {
+    CHostileRecord hostile;
+    ASSERT_TRUE(hostile.ready());
+    hostile.Put(offsetof(CommonPrintProperties, printerName), hostile.Unreadable());
+    hostile.Put(offsetof(CommonPrintProperties, paperName), hostile.Endless());
+    hostile.Put(offsetof(CommonPrintProperties, printRangeStr), std::uintptr_t{0x10});
+    hostile.Put(offsetof(CommonPrintProperties, copies), std::int16_t{-5});
+    hostile.Put(offsetof(CommonPrintProperties, orientation), std::int32_t{7});
+    hostile.Put(offsetof(CommonPrintProperties, printColor), std::int32_t{9});
+    hostile.Put(offsetof(CommonPrintProperties, printAlignment), std::int32_t{-1});
+    hostile.Put(offsetof(CommonPrintProperties, printToScale), std::int32_t{1 << 30});
+    hostile.Put(offsetof(CommonPrintProperties, collate), std::uint8_t{0xFE});
+
+    std::wstring printer, copies, sheetColor, alignment, scale, range;
+    bool portrait = false, collate = false;
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        printer = ComboText(dialog, IDC_PRINTER);
+        copies = Text(::GetDlgItem(dialog, IDC_COPIES));
+        sheetColor = ComboText(dialog, IDC_SHEET_COLOR);
+        alignment = ComboText(dialog, IDC_ALIGNMENT);
+        scale = Text(::GetDlgItem(dialog, IDC_SCALE_VALUE));
+        range = Text(::GetDlgItem(dialog, IDC_RANGE));
+        portrait = Checked(dialog, IDC_PORTRAIT);
+        collate = Checked(dialog, IDC_COLLATE);
+        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_EQ(printer, cupsreport::Wide(report.defaultQueue)) << "unreadable: the default printer";
+    EXPECT_EQ(copies, L"1");
+    EXPECT_TRUE(portrait);
+    EXPECT_EQ(sheetColor, L"Color");
+    EXPECT_EQ(alignment, L"Center on paper");
+    EXPECT_EQ(scale, L"1000");
+    EXPECT_EQ(range, L"");
+    EXPECT_TRUE(collate) << "a flag is any byte but zero";
     EXPECT_FALSE(records.takeReceived());
 }
 
