@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -162,7 +163,7 @@ class PrintSettingsDialogTest : public ::testing::Test {
                 failure = "the dialog did not open";
                 return;
             }
-            ownerDisabled = !::IsWindowEnabled(page.get());
+            ownerDisabled = !::IsWindowEnabled(frame.get());
             owner = ::GetWindow(dialog, GW_OWNER);
             script(dialog);
             if (!WaitUntil([&] { return !::IsWindow(dialog); }, 10s)) {
@@ -177,7 +178,9 @@ class PrintSettingsDialogTest : public ::testing::Test {
 
     cupsreport::Report report;
     COleScope ole;
-    CTestPage page{true};
+    // The frame stands for the wizard, the page for its printer settings page.
+    CTestPage frame{true};
+    CTestPage page{true, frame.get()};
     CDocumentFolder folder{L"sbp-print-settings"};
     CVnMeridanViewer2 bridge;
     RecordModule records;
@@ -239,8 +242,9 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
     });
     ASSERT_EQ(failure, "");
     EXPECT_EQ(result, PrintSettingsCall::kReturned);
-    EXPECT_TRUE(ownerDisabled) << "the window the control sits in is disabled while it runs";
-    EXPECT_EQ(owner.load(), page.get());
+    EXPECT_TRUE(ownerDisabled) << "the wizard the control sits in is disabled while it runs";
+    EXPECT_EQ(owner.load(), frame.get());
+    EXPECT_TRUE(::IsWindowEnabled(frame.get())) << "and enabled again after";
 
     // It opened on the record's settings.
     EXPECT_EQ(seen.printer, L"SheafPlotter");
@@ -305,29 +309,74 @@ TEST_F(PrintSettingsDialogTest, CancelHandsNothingBack) {
     EXPECT_STREQ(record->common.printerName, L"SheafPlotter");
 }
 
-TEST_F(PrintSettingsDialogTest, RefusesCopiesOutOfRangeAndKeepsTheDialogOpen) {
-    std::wstring warning;
-    bool stillOpen = false;
+TEST_F(PrintSettingsDialogTest, RefusesValuesThatCannotBePrintedAndKeepsTheDialogOpen) {
+    // The document has two sheets.
+    const struct {
+        int radio;  // chosen first, or 0
+        int field;
+        const wchar_t* value;
+        const wchar_t* warning;
+    } cases[] = {
+        {0, IDC_COPIES, L"0", L"copies"},
+        {0, IDC_COPIES, L"10000", L"copies"},
+        {0, IDC_COPIES, L"", L"copies"},
+        {IDC_SCALE, IDC_SCALE_VALUE, L"0", L"scale"},
+        {IDC_SCALE, IDC_SCALE_VALUE, L"1001", L"scale"},
+        {IDC_RANGE_TEXT, IDC_RANGE, L"3-", L"range"},
+        {IDC_RANGE_TEXT, IDC_RANGE, L"2-1", L"range"},
+        {IDC_RANGE_TEXT, IDC_RANGE, L"one", L"range"},
+        {IDC_RANGE_TEXT, IDC_RANGE, L"", L"range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.field << " " << std::string(c.value, c.value + std::wcslen(c.value)));
+        std::wstring warning;
+        bool stillOpen = false;
+        const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+            if (c.radio != 0) ::SendMessageW(::GetDlgItem(dialog, c.radio), BM_CLICK, 0, 0);
+            ::SendMessageW(::GetDlgItem(dialog, c.field), WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(c.value));
+            ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            // The box carries the dialog's title too: the one the dialog owns.
+            HWND box = nullptr;
+            WaitUntil([&] { return (box = OwnedBox(dialog)) != nullptr; }, 10s);
+            if (box == nullptr) return;
+            warning = Text(::GetDlgItem(box, 0xFFFF));
+            ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            WaitUntil([&] { return !::IsWindow(box); }, 5s);
+            WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }, 5s);
+            stillOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        });
+        ASSERT_EQ(failure, "");
+        EXPECT_EQ(result, PrintSettingsCall::kReturned);
+        EXPECT_NE(warning.find(c.warning), std::wstring::npos) << "warning of " << warning.size();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_FALSE(records.takeReceived());
+    }
+}
+
+TEST_F(PrintSettingsDialogTest, ARangeWithinTheDocumentIsHandedBack) {
     const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
-        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
-                       reinterpret_cast<LPARAM>(L"0"));
+        ::SendMessageW(::GetDlgItem(dialog, IDC_RANGE), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"2, 1"));
+        ::SendMessageW(::GetDlgItem(dialog, IDC_USE_SHEAF_PAPER), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_PRINT_AS_IMAGE), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_REVERSE_ORDER), BM_CLICK, 0, 0);
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        // The box carries the dialog's title too: the one the dialog owns.
-        HWND box = nullptr;
-        WaitUntil([&] { return (box = OwnedBox(dialog)) != nullptr; }, 10s);
-        if (box == nullptr) return;
-        warning = Text(::GetDlgItem(box, 0xFFFF));
-        ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        WaitUntil([&] { return !::IsWindow(box); }, 5s);
-        WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }, 5s);
-        stillOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
-        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     });
     ASSERT_EQ(failure, "");
     EXPECT_EQ(result, PrintSettingsCall::kReturned);
-    EXPECT_NE(warning.find(L"copies"), std::wstring::npos) << "warning: " << warning.size();
-    EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(records.takeReceived());
+    EXPECT_TRUE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->common.pageRange, 2);
+    ASSERT_NE(record->common.printRangeStr, nullptr);
+    EXPECT_STREQ(record->common.printRangeStr, L"2, 1");
+    EXPECT_TRUE(record->common.useSheafPaperSize);
+    EXPECT_TRUE(record->common.printAsImage);
+    EXPECT_TRUE(record->common.reverseOrder);
+    EXPECT_EQ(record->common.copies, 3) << "unchanged";
 }
 
 TEST_F(PrintSettingsDialogTest, WithoutASharedRecordTheUserIsToldAndNothingIsHandedBack) {

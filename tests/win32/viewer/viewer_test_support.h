@@ -12,13 +12,16 @@
 
 namespace viewertest {
 
-// A top-level window in the place of the page that hosts the control.
+// A window in the place of the page that hosts the control: top-level, or
+// a child of a frame as a wizard page is.
 class CTestPage {
   public:
-    explicit CTestPage(bool visible = false) {
-        window_ = ::CreateWindowExW(0, L"STATIC", L"Viewer test page",
-                                    WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 40, 40, 480,
-                                    360, nullptr, nullptr, nullptr, nullptr);
+    explicit CTestPage(bool visible = false, HWND frame = nullptr) {
+        const DWORD style = frame != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW;
+        window_ =
+            ::CreateWindowExW(0, L"STATIC", L"Viewer test page", style | (visible ? WS_VISIBLE : 0),
+                              frame != nullptr ? 0 : 40, frame != nullptr ? 0 : 40, 480, 360, frame,
+                              nullptr, nullptr, nullptr);
     }
     ~CTestPage() {
         if (window_ != nullptr) ::DestroyWindow(window_);
