@@ -541,6 +541,11 @@ LRESULT CALLBACK CMeridanViewerControl::WindowProc(HWND window, UINT message, WP
     switch (message) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers everything
+        case WM_NCDESTROY:
+            // Destroyed with its parent: the control must not use it again.
+            if (control != nullptr && control->window_ == window) control->window_ = nullptr;
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
         case WM_PAINT:
             if (control != nullptr) {
                 control->Paint(window);

@@ -130,6 +130,19 @@ TEST_F(ViewerBridgeTest, ADocumentThatCannotBeUsedLeavesNothingOfThePreviousOne)
     }
 }
 
+TEST_F(ViewerBridgeTest, APageDestroyedBeforeItsControlLeavesTheBridgeWorking) {
+    const std::wstring path = folder.Save(L"mixed.sheaf", viewertest::MixedSizeDocument());
+    HWND control = bridge.Window();
+    ::DestroyWindow(page.get());
+    EXPECT_FALSE(::IsWindow(control));
+    ASSERT_TRUE(bridge.LoadDocument(path));
+    EXPECT_EQ(bridge.ReadSections().SheetCount(), 3);
+    EXPECT_EQ(bridge.CheckDocument(), 1);
+    bridge.DestroyViewer();
+    EXPECT_FALSE(bridge.HasViewer());
+    EXPECT_EQ(bridge.CheckDocument(), 0);
+}
+
 TEST(ViewerBridgeWithoutControlTest, EveryOperationFailsCleanly) {
     COleScope ole;
     CTestPage page;
