@@ -196,6 +196,7 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
         cupsreport::Wide(report.queues.at("SheafPDF").Fact("PageSizeText"));
     std::wstring chosenPaper;
     std::vector<std::wstring> printers, pdfPapers;
+    bool captured = false;
     struct Seen {
         std::wstring printer, paper, copies, sheetColor, markupColor, alignment, scale, range;
         bool portrait = false, scaled = false, collate = false, rangeText = false;
@@ -237,10 +238,12 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
         const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
         std::error_code ignored;
         std::filesystem::create_directories(shots, ignored);
-        viewertest::CaptureWindow(dialog, (shots / L"print_settings_dialog.bmp").wstring());
+        captured =
+            viewertest::CaptureWindow(dialog, (shots / L"print_settings_dialog.bmp").wstring());
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
     ASSERT_EQ(failure, "");
+    EXPECT_TRUE(captured) << "the screenshot";
     EXPECT_EQ(result, PrintSettingsCall::kReturned);
     EXPECT_TRUE(ownerDisabled) << "the wizard the control sits in is disabled while it runs";
     EXPECT_EQ(owner.load(), frame.get());
@@ -290,6 +293,69 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
     EXPECT_EQ(c.pageRange, 2);
     ASSERT_NE(c.printRangeStr, nullptr);
     EXPECT_STREQ(c.printRangeStr, L"1-2");
+}
+
+// The preview as the user sees it: the paper (white or the sheet's red on
+// it) turns with the orientation, the sheet moves with the alignment, and
+// its colours follow the sheet colour mode.
+TEST_F(PrintSettingsDialogTest, ThePreviewShowsTheFirstSheetOnThePaperAsChosen) {
+    SheafDocument red;
+    SheafSheet sheet = viewertest::SheetWithPaper(210, 297, kSheafUnitsMillimetres);
+    SheafAddItem(sheet, SheafFilledArea{{{0, 0}, {210, 0}, {210, 297}, {0, 297}}}, {255, 0, 0});
+    red.sheets.push_back(sheet);
+    ASSERT_TRUE(bridge.LoadDocument(folder.Save(L"red.sheaf", red)));
+    start.printColor = 0;
+    start.fitToPaper = true;
+    start.printAlignment = 0;
+    ASSERT_TRUE(records.store(&start));
+
+    auto isRed = [](COLORREF c) { return c == RGB(255, 0, 0); };
+    auto onPaper = [](COLORREF c) { return c == RGB(255, 255, 255) || c == RGB(255, 0, 0); };
+    RECT portraitPaper{}, portraitSheet{}, landscapePaper{}, centred{}, upperLeft{};
+    COLORREF blackMiddle = RGB(1, 2, 3);
+    bool redLeftInBlackAndWhite = true;
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        HWND preview = ::GetDlgItem(dialog, IDC_PREVIEW);
+        auto look = [&] {
+            ::RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            return viewertest::ClientPixels(preview);
+        };
+        viewertest::Pixels seen = look();
+        portraitPaper = viewertest::BoxOf(seen, onPaper);
+        portraitSheet = viewertest::BoxOf(seen, isRed);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
+        seen = look();
+        landscapePaper = viewertest::BoxOf(seen, onPaper);
+        centred = viewertest::BoxOf(seen, isRed);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_ALIGNMENT), CB_SETCURSEL, 2, 0);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ALIGNMENT, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_ALIGNMENT)));
+        upperLeft = viewertest::BoxOf(look(), isRed);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_SHEET_COLOR), CB_SETCURSEL, 1, 0);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SHEET_COLOR, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SHEET_COLOR)));
+        seen = look();
+        // Where the red sheet was, inside the paper's black frame.
+        blackMiddle =
+            seen.At((upperLeft.left + upperLeft.right) / 2, (upperLeft.top + upperLeft.bottom) / 2);
+        redLeftInBlackAndWhite = viewertest::BoxOf(seen, isRed).right > 0;
+        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    auto width = [](const RECT& r) { return r.right - r.left; };
+    auto height = [](const RECT& r) { return r.bottom - r.top; };
+    ASSERT_GT(width(portraitSheet), 10) << "the sheet is drawn";
+    EXPECT_GT(height(portraitPaper), width(portraitPaper));
+    EXPECT_GT(width(landscapePaper), height(landscapePaper));
+    // Fitted on landscape paper a portrait sheet fills the height only.
+    EXPECT_LT(width(centred), width(landscapePaper) - 10);
+    EXPECT_NEAR((centred.left + centred.right) / 2.0,
+                (landscapePaper.left + landscapePaper.right) / 2.0, 2.0);
+    EXPECT_LT(upperLeft.left, centred.left - 10) << "aligned to the upper left";
+    EXPECT_EQ(width(upperLeft), width(centred));
+    EXPECT_FALSE(redLeftInBlackAndWhite);
+    EXPECT_EQ(blackMiddle, RGB(0, 0, 0)) << "the sheet in black and white";
 }
 
 TEST_F(PrintSettingsDialogTest, CancelHandsNothingBack) {
