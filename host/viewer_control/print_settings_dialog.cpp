@@ -126,6 +126,12 @@ std::wstring DefaultPrinter() {
     return name;
 }
 
+struct InformationContextTraits {
+    static HDC Invalid() { return nullptr; }
+    static void Close(HDC dc) { ::DeleteDC(dc); }
+};
+using UniqueInformationContext = UniqueHandle<HDC, InformationContextTraits>;
+
 struct PrinterPapers {
     std::vector<PaperOffer> papers;
     std::int16_t currentId = 0;
@@ -159,22 +165,22 @@ PrinterPapers PapersOf(const std::wstring& printer) {
             {ids[i], std::wstring(entry.data(), length), sizes[i].width, sizes[i].height});
     }
     // The printable area, for "Center in printer margins".
-    if (HDC info = ::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr)) {
-        const double dpiX = ::GetDeviceCaps(info, LOGPIXELSX);
-        const double dpiY = ::GetDeviceCaps(info, LOGPIXELSY);
+    UniqueInformationContext info(::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr));
+    if (info) {
+        const double dpiX = ::GetDeviceCaps(info.get(), LOGPIXELSX);
+        const double dpiY = ::GetDeviceCaps(info.get(), LOGPIXELSY);
         if (dpiX > 0 && dpiY > 0) {
-            const double offsetX = ::GetDeviceCaps(info, PHYSICALOFFSETX);
-            const double offsetY = ::GetDeviceCaps(info, PHYSICALOFFSETY);
-            const double width = ::GetDeviceCaps(info, PHYSICALWIDTH);
-            const double height = ::GetDeviceCaps(info, PHYSICALHEIGHT);
-            const double printableX = ::GetDeviceCaps(info, HORZRES);
-            const double printableY = ::GetDeviceCaps(info, VERTRES);
+            const double offsetX = ::GetDeviceCaps(info.get(), PHYSICALOFFSETX);
+            const double offsetY = ::GetDeviceCaps(info.get(), PHYSICALOFFSETY);
+            const double width = ::GetDeviceCaps(info.get(), PHYSICALWIDTH);
+            const double height = ::GetDeviceCaps(info.get(), PHYSICALHEIGHT);
+            const double printableX = ::GetDeviceCaps(info.get(), HORZRES);
+            const double printableY = ::GetDeviceCaps(info.get(), VERTRES);
             auto mm = [](double dots, double dpi) { return std::max(0.0, dots / dpi * 25.4); };
             result.margins = {mm(offsetX, dpiX), mm(offsetY, dpiY),
                               mm(width - printableX - offsetX, dpiX),
                               mm(height - printableY - offsetY, dpiY)};
         }
-        ::DeleteDC(info);
     }
     return result;
 }
