@@ -461,7 +461,11 @@ class CPrintSettingsDialog {
         request.placement.alignment = std::max(0, Selected(IDC_ALIGNMENT));
         request.options.sheetMode = SheafColorModeFromCode(Selected(IDC_SHEET_COLOR));
         request.options.markupMode = SheafColorModeFromCode(Selected(IDC_MARKUP_COLOR));
-        PaintSheetPreview(item.hDC, item.rcItem, request);
+        // A preview that cannot be drawn must not end the dialog.
+        try {
+            PaintSheetPreview(item.hDC, item.rcItem, request);
+        } catch (...) {
+        }
     }
 
     const PaperOffer* SelectedPaper() const {

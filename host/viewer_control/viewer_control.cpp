@@ -32,6 +32,23 @@ constexpr std::array<DispatchName, 9> kViewerNames = {{
     {L"Path", kDispIdDocumentPath},
 }};
 
+// BeginPaint and EndPaint for the length of one paint.
+class CPaintScope {
+  public:
+    explicit CPaintScope(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+    ~CPaintScope() {
+        if (dc_ != nullptr) ::EndPaint(window_, &paint_);
+    }
+    CPaintScope(const CPaintScope&) = delete;
+    CPaintScope& operator=(const CPaintScope&) = delete;
+    HDC dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 HRESULT FillException(EXCEPINFO* exception, const wchar_t* text) {
     if (exception != nullptr) {
         *exception = EXCEPINFO{};
@@ -559,16 +576,19 @@ LRESULT CALLBACK CMeridanViewerControl::WindowProc(HWND window, UINT message, WP
 }
 
 void CMeridanViewerControl::Paint(HWND window) {
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(window, &paint);
-    if (dc == nullptr) return;
+    CPaintScope paint(window);
+    if (paint.dc() == nullptr) return;
     RECT client{};
     ::GetClientRect(window, &client);
     const SheafSheet* sheet = nullptr;
     if (state_->document && currentSheet_ < state_->document->sheets.size())
         sheet = &state_->document->sheets[currentSheet_];
-    PaintSheetView(dc, client, sheet);
-    ::EndPaint(window, &paint);
+    // No exception may leave a window procedure: a sheet that cannot be
+    // drawn leaves what was drawn of it.
+    try {
+        PaintSheetView(paint.dc(), client, sheet);
+    } catch (...) {
+    }
 }
 
 IMeridanViewer* NewViewerControl() {
