@@ -20,9 +20,12 @@ std::string CheckPoints(const std::vector<SheafPoint>& points, std::size_t minim
     return {};
 }
 
+// How a shape counts against the document's point limit; both readers count
+// the same way as they go.
 std::size_t PointCount(const SheafShape& shape) {
     if (const auto* p = std::get_if<SheafPolyline>(&shape)) return p->points.size();
     if (const auto* a = std::get_if<SheafFilledArea>(&shape)) return a->outline.size();
+    if (std::holds_alternative<SheafText>(shape)) return 0;
     return 2;
 }
 

@@ -216,7 +216,9 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
         ExpectRefused(ReadSheafBinary(Wrap(c.payload.bytes)), c.error, c.name);
 }
 
-TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
+// Each limit from both sides: the writers write the most the readers read,
+// and neither goes one further.
+TEST(SheafLimits, PaperExtents) {
     // Paper extents: the smallest and the largest are read back; beyond
     // either, neither writer nor reader takes them.
     for (const auto& [first, second, ok] : {std::tuple{kSheafMinExtent, kSheafMaxExtent, true},
@@ -236,9 +238,9 @@ TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
         p.U32(1).Paper(first, second, 0).U32(0).NoMarkup();
         EXPECT_EQ(ReadSheafBinary(Wrap(p.bytes)).ok, ok) << first << " " << second;
     }
+}
 
-    // Sheets: the writer writes the most the reader reads, and neither
-    // goes one further.
+TEST(SheafLimits, Sheets) {
     SheafDocument doc;
     doc.sheets.resize(kSheafMaxSheets);
     const SheafWriteResult most = WriteSheafBinary(doc);
@@ -252,7 +254,31 @@ TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
     over.U32(kSheafMaxSheets + 1);
     for (std::size_t i = 0; i <= kSheafMaxSheets; ++i) over.U8(0).U32(0).NoMarkup();
     ExpectRefused(ReadSheafBinary(Wrap(over.bytes)), "more than 10000 sheets", "sheets + 1");
+}
 
+TEST(SheafLimits, ItemsOfASheet) {
+    // Content and markup apart.
+    SheafDocument items;
+    items.sheets.emplace_back();
+    for (std::size_t i = 0; i < kSheafMaxItemsPerSheet; ++i) {
+        SheafAddItem(items.sheets[0], SheafText{{0, 0}, 1, ""}, {0, 0, 0});
+        SheafAddMarkup(items.sheets[0], SheafText{{0, 0}, 1, ""});
+    }
+    const SheafWriteResult mostItems = WriteSheafBinary(items);
+    ASSERT_TRUE(mostItems.ok) << mostItems.error;
+    EXPECT_EQ(ReadSheafBinary(mostItems.bytes).document, items);
+    std::vector<std::uint8_t> oneMore(mostItems.bytes.begin() + kSheafBinaryHeaderSize,
+                                      mostItems.bytes.end());
+    oneMore[5] = static_cast<std::uint8_t>(oneMore[5] + 1);  // content count, low byte
+    Payload text;
+    text.U8(0).U8(0).U8(0).F64(0).U8(kSheafBinaryText).F64(0).F64(0).F64(1).U32(0);
+    oneMore.insert(oneMore.begin() + 9, text.bytes.begin(), text.bytes.end());
+    ExpectRefused(ReadSheafBinary(Wrap(oneMore)), "more than 100000 items", "items + 1");
+    SheafAddMarkup(items.sheets[0], SheafText{{0, 0}, 1, ""});
+    EXPECT_FALSE(WriteSheafBinary(items).ok);
+}
+
+TEST(SheafLimits, Points) {
     // Points of one shape.
     SheafDocument points;
     points.sheets.emplace_back();
@@ -279,6 +305,12 @@ TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
     const SheafWriteResult all = WriteSheafBinary(total);
     ASSERT_TRUE(all.ok) << all.error;
     EXPECT_TRUE(ReadSheafBinary(all.bytes).ok);
+    // Texts count no points: one more still goes both ways.
+    SheafDocument withText = total;
+    SheafAddItem(withText.sheets[0], SheafText{{0, 0}, 1, "t"}, {0, 0, 0});
+    const SheafWriteResult textToo = WriteSheafBinary(withText);
+    ASSERT_TRUE(textToo.ok) << textToo.error;
+    EXPECT_EQ(ReadSheafBinary(textToo.bytes).document, withText);
     SheafAddItem(total.sheets[0], SheafLine{{0, 0}, {1, 1}}, {0, 0, 0});
     EXPECT_FALSE(WriteSheafBinary(total).ok);
     // The reader counts too: the extra line appended by hand.

@@ -65,7 +65,8 @@ TEST(SheafGdiCanvas, SheetAndMarkupModesChangePixelsApart) {
     options.sheetMode = SheafColorMode::kBlackAndWhite;
     options.markupMode = SheafColorMode::kColor;
     Render(second, ColouredSheet(), options);
-    EXPECT_EQ(second.Pixel(35, 50), (SheafColor{0, 0, 0}));
+    EXPECT_EQ(second.Pixel(35, 50), (SheafColor{255, 255, 255}));  // a light fill
+    EXPECT_EQ(second.Pixel(100, 50), (SheafColor{0, 0, 0}));
     EXPECT_EQ(second.Pixel(165, 50), (SheafColor{0, 160, 0}));
 }
 
