@@ -20,6 +20,7 @@
 #include "print_settings/settings_choices.h"
 #include "settings/printing_key.h"
 #include "sheaf/sheaf_color_mode.h"
+#include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_page_range.h"
 #include "sheaf/sheaf_page_transform.h"
 #include "viewer_control/print_settings_ids.h"
@@ -405,8 +406,9 @@ class CPrintSettingsDialog {
         const bool range = Checked(IDC_RANGE_TEXT);
         const std::wstring rangeText = ControlText(dialog_, IDC_RANGE);
         if (range) {
-            const std::size_t sheets =
-                document_ ? document_->sheets.size() : static_cast<std::size_t>(-1);
+            // Without a document, the text is checked against the most
+            // sheets a document can hold.
+            const std::size_t sheets = document_ ? document_->sheets.size() : kSheafMaxSheets;
             if (!SheafParsePageRange(rangeText, sheets).ok) {
                 Refuse(IDC_RANGE,
                        L"The sheets to print are not a valid range: give sheet numbers and "

@@ -358,6 +358,23 @@ TEST_F(PrintSettingsDialogTest, ThePreviewShowsTheFirstSheetOnThePaperAsChosen) 
     EXPECT_EQ(blackMiddle, RGB(0, 0, 0)) << "the sheet in black and white";
 }
 
+TEST_F(PrintSettingsDialogTest, WithoutAnOpenDocumentARangeIsCheckedAsForAnyDocument) {
+    ASSERT_TRUE(bridge.LoadDocument(folder.PathOf(L"missing.sheaf")));
+    ASSERT_EQ(bridge.CheckDocument(), 0);
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        ::SendMessageW(::GetDlgItem(dialog, IDC_RANGE), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"1-3, 12"));
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_TRUE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->common.printRangeStr, nullptr);
+    EXPECT_STREQ(record->common.printRangeStr, L"1-3, 12");
+}
+
 TEST_F(PrintSettingsDialogTest, CancelHandsNothingBack) {
     const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
         Choose(dialog, IDC_PRINTER, L"SheafPDF");
