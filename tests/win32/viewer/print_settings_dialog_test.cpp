@@ -168,6 +168,13 @@ class PrintSettingsDialogTest : public ::testing::Test {
             script(dialog);
             if (!WaitUntil([&] { return !::IsWindow(dialog); }, 10s)) {
                 failure = "the dialog stayed open";
+                // A message box over it blocks it: answered first.
+                for (int attempt = 0; attempt < 5; ++attempt) {
+                    HWND box = OwnedBox(dialog);
+                    if (box == nullptr) break;
+                    ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+                    WaitUntil([&] { return !::IsWindow(box); }, 2s);
+                }
                 ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             }
         });
