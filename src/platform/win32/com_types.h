@@ -84,6 +84,11 @@ class BString {
         return &b_;
     }
     BSTR detach() { return std::exchange(b_, nullptr); }
+    // Takes over a string the caller allocated.
+    void Adopt(BSTR b) {
+        ::SysFreeString(b_);
+        b_ = b;
+    }
     std::wstring Text() const {
         return b_ != nullptr ? std::wstring(b_, ::SysStringLen(b_)) : std::wstring();
     }

@@ -10,92 +10,13 @@
 #include <limits>
 #include <utility>
 
+#include "platform/win32/com_types.h"
+
 namespace {
 
 // IXMLDOMDocument2 (for setProperty); libuuid does not carry it.
 constexpr IID kIidXmlDomDocument2 = {
     0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-
-// Owns one reference to a COM interface.
-template <typename T>
-class ComPtr {
-  public:
-    ComPtr() = default;
-    ~ComPtr() { reset(); }
-    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr&& o) noexcept {
-        if (this != &o) {
-            reset();
-            p_ = std::exchange(o.p_, nullptr);
-        }
-        return *this;
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For out parameters: releases what is held first.
-    T** put() {
-        reset();
-        return &p_;
-    }
-    void reset() {
-        if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
-    }
-    template <typename U>
-    ComPtr<U> As(const IID& iid) const {
-        ComPtr<U> other;
-        if (p_ != nullptr) p_->QueryInterface(iid, reinterpret_cast<void**>(other.put()));
-        return other;
-    }
-
-  private:
-    T* p_ = nullptr;
-};
-
-class BString {
-  public:
-    BString() = default;
-    explicit BString(const std::wstring& text)
-        : b_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-    ~BString() { ::SysFreeString(b_); }
-    BString(const BString&) = delete;
-    BString& operator=(const BString&) = delete;
-    BSTR get() const { return b_; }
-    BSTR* put() {
-        ::SysFreeString(b_);
-        b_ = nullptr;
-        return &b_;
-    }
-    std::wstring Text() const {
-        return b_ != nullptr ? std::wstring(b_, ::SysStringLen(b_)) : std::wstring();
-    }
-    void Adopt(BSTR b) {
-        ::SysFreeString(b_);
-        b_ = b;
-    }
-
-  private:
-    BSTR b_ = nullptr;
-};
-
-class Variant {
-  public:
-    Variant() { ::VariantInit(&v_); }
-    ~Variant() { ::VariantClear(&v_); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    VARIANT* put() {
-        ::VariantClear(&v_);
-        return &v_;
-    }
-    const VARIANT& get() const { return v_; }
-
-  private:
-    VARIANT v_;
-};
 
 // COM for the life of one document. A thread that already runs COM in
 // another model keeps it; the document then works in that model.
@@ -172,9 +93,9 @@ class Win32XmlElement : public IXmlElement {
             const std::uint64_t bit = std::uint64_t{1} << (k % 64);
             if ((found[k / 64] & bit) != 0) continue;
             Variant value;
-            if (attribute->get_nodeValue(value.put()) != S_OK || value.get().vt != VT_BSTR)
+            if (attribute->get_nodeValue(value.put()) != S_OK || value.value().vt != VT_BSTR)
                 continue;
-            const BSTR text = value.get().bstrVal;
+            const BSTR text = value.value().bstrVal;
             values[k].assign(text != nullptr ? text : L"",
                              text != nullptr ? ::SysStringLen(text) : 0);
             found[k / 64] |= bit;
