@@ -49,6 +49,8 @@ ProcessHandle Win32Processes::Duplicate(ProcessHandle process) {
 bool Win32Processes::Run(const std::wstring& file, const std::wstring& parameters) {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
+    // A program that cannot be started is not reported to the user.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
