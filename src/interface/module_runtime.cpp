@@ -48,6 +48,8 @@ void CModuleRuntime::EnsureStarted() {
 }
 
 void CModuleRuntime::Unload() {
+    // Their windows would run code of the module after it has gone.
+    CSheafBatchPrintProgDlg::CloseAll();
     if (started_) app_.ExitInstance();
     activationContext_.reset();
 }

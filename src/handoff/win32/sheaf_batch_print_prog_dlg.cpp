@@ -2,6 +2,12 @@
 
 #include "settings/resource_ids.h"
 
+namespace {
+
+CSheafBatchPrintProgDlg* firstLive = nullptr;
+
+}  // namespace
+
 bool CSheafBatchPrintProgDlg::Start(std::unique_ptr<CProgressMonitor> monitor, bool visible) {
     auto dialog = std::make_unique<CSheafBatchPrintProgDlg>(std::move(monitor));
     // No owner: the dialog stands on its own beside the host's window.
@@ -14,12 +20,37 @@ bool CSheafBatchPrintProgDlg::Start(std::unique_ptr<CProgressMonitor> monitor, b
     return true;
 }
 
+void CSheafBatchPrintProgDlg::CloseAll() {
+    while (CSheafBatchPrintProgDlg* dialog = firstLive) {
+        HWND window = dialog->GetSafeHwnd();
+        // Destroying the window frees the dialog, which leaves the list; a
+        // window of another thread cannot be destroyed here and stays.
+        if (window == nullptr || !::DestroyWindow(window)) dialog->Unlink();
+    }
+}
+
 CSheafBatchPrintProgDlg::CSheafBatchPrintProgDlg(std::unique_ptr<CProgressMonitor> monitor)
     : CDialog(IDD_PROGRESS), monitor_(std::move(monitor)) {
     monitor_->Attach(*this);
+    Link();
 }
 
-CSheafBatchPrintProgDlg::~CSheafBatchPrintProgDlg() = default;
+CSheafBatchPrintProgDlg::~CSheafBatchPrintProgDlg() { Unlink(); }
+
+void CSheafBatchPrintProgDlg::Link() {
+    next_ = firstLive;
+    if (next_ != nullptr) next_->previous_ = this;
+    firstLive = this;
+}
+
+void CSheafBatchPrintProgDlg::Unlink() {
+    if (previous_ != nullptr)
+        previous_->next_ = next_;
+    else if (firstLive == this)
+        firstLive = next_;
+    if (next_ != nullptr) next_->previous_ = previous_;
+    next_ = previous_ = nullptr;
+}
 
 bool CSheafBatchPrintProgDlg::OnInitDialog() {
     CentreWithoutActivation();
@@ -43,6 +74,8 @@ void CSheafBatchPrintProgDlg::CentreWithoutActivation() {
 }
 
 void CSheafBatchPrintProgDlg::CreateBar() {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&classes);
     RECT client{};
     ::GetClientRect(GetSafeHwnd(), &client);
     const int width = client.right - 2 * kBarSide;

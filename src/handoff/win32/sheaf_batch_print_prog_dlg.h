@@ -23,6 +23,10 @@ class CSheafBatchPrintProgDlg final : public CDialog, private IProgressView {
     // without activation or hidden; the dialog then belongs to its window.
     // False when the window cannot be made (the monitor is then gone).
     static bool Start(std::unique_ptr<CProgressMonitor> monitor, bool visible);
+    // Destroys every progress dialog still open, without a word or a
+    // callback: at an explicit unload of the module, whose code their
+    // windows run.
+    static void CloseAll();
 
     explicit CSheafBatchPrintProgDlg(std::unique_ptr<CProgressMonitor> monitor);
     ~CSheafBatchPrintProgDlg() override;
@@ -44,7 +48,14 @@ class CSheafBatchPrintProgDlg final : public CDialog, private IProgressView {
     void CentreWithoutActivation();
     void CreateBar();
 
+    void Link();
+    void Unlink();
+
     std::unique_ptr<CProgressMonitor> monitor_;
     CProgressBar bar_;
     bool ownedByWindow_ = false;
+    // The dialogs alive, in a list of plain pointers that needs no
+    // destructor at process exit.
+    CSheafBatchPrintProgDlg* next_ = nullptr;
+    CSheafBatchPrintProgDlg* previous_ = nullptr;
 };
