@@ -540,4 +540,42 @@ TEST_F(ProgressFlowTest, ASecondWizardDuringAPrintLeavesThatPrintWhole) {
     EXPECT_FALSE(FileExists(printed));
 }
 
+// Every document of the job is gone by the time it prints: the host's window
+// shows the warning, the print is handed off all the same, and its dialog,
+// made hidden, still ends the print and calls back.
+TEST_F(ProgressFlowTest, AJobWithoutExistingDocumentsWarnsAndIsWatchedHidden) {
+    Start(L"en-US", L"");
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Gone.sheaf"}));
+    auto& d = *driver_;
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 1));
+    ASSERT_TRUE(d.OpenJob(jobPath_));
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    ASSERT_TRUE(::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str()));
+    d.Click(IDOK);
+
+    Box warning = d.WaitForBox(host_->window());
+    ASSERT_NE(warning.window, nullptr) << "owned by the host's window";
+    EXPECT_EQ(warning.text, S(IDS_NOTHING_TO_PRINT_BEFORE) + L" \"" + jobPath_ + L"\" " +
+                                S(IDS_NOTHING_TO_PRINT_AFTER));
+    EXPECT_EQ(warning.caption, S(IDS_CAPTION));
+    EXPECT_EQ(warning.buttons, std::vector<int>{IDOK});
+    Shoot(warning.window, L"nothing-to-print");
+    ASSERT_TRUE(d.Answer(warning, IDOK));
+
+    bool seen = false;
+    e2e::WaitUntil([&] {
+        HWND dialog = FindProgressDialog(host_->processId());
+        seen = seen || (dialog != nullptr && ::IsWindowVisible(dialog));
+        return Callbacks() >= 1;
+    });
+    EXPECT_FALSE(seen) << "the dialog stays hidden";
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_});
+    ExpectOneCallback();
+    EXPECT_TRUE(WaitForProgressDialogGone());
+}
+
 }  // namespace
