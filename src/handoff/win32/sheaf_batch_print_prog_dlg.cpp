@@ -96,9 +96,18 @@ void CSheafBatchPrintProgDlg::OnCancel() {
 }
 
 void CSheafBatchPrintProgDlg::OnTimer(UINT_PTR id) {
-    // The tick may end the print, which destroys this dialog: nothing of it
-    // is touched afterwards.
-    if (id == kTimerId) monitor_->Tick();
+    if (id != kTimerId) return;
+    try {
+        // The tick may end the print, which destroys this dialog: nothing of
+        // it is touched afterwards.
+        monitor_->Tick();
+    } catch (...) {
+        // Out of memory mid-tick: this print can no longer be watched. Only
+        // this dialog goes; left to the dialog procedure, the error would end
+        // whatever modal dialog runs meanwhile (a later wizard of the host).
+        StopTimer();
+        DestroyWindow();
+    }
 }
 
 void CSheafBatchPrintProgDlg::PostNcDestroy() {

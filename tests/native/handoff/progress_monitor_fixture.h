@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr wchar_t kRecordName[] = L"RECORD-1";
 class MapStrings : public IResourceStrings {
   public:
     std::wstring ResourceString(unsigned id) override {
+        if (outOfMemory) throw std::bad_alloc();
         auto it = texts.find(id);
         return it == texts.end() ? std::wstring() : it->second;
     }
@@ -39,6 +41,7 @@ class MapStrings : public IResourceStrings {
         {IDS_PROGRESS_SECONDS_LEFT, L"Document %1 of %2, %3 s left"},
         {IDS_PROGRESS_MINUTES_LEFT, L"Document %1 of %2, %3 min left"},
     };
+    bool outOfMemory = false;
 };
 
 class FakeView : public IProgressView {

@@ -132,6 +132,41 @@ TEST_F(ProgressDialogTest, CloseAllTakesEveryOpenDialogWithoutACallback) {
     CSheafBatchPrintProgDlg::CloseAll();
 }
 
+// A modal dialog of the module that runs while the print is watched (the
+// wizard of a later call) and ends itself after a while.
+class TimedModal : public CDialog {
+  public:
+    TimedModal() : CDialog(IDD_WIZARD_FRAME) {}
+
+  protected:
+    bool OnInitDialog() override {
+        ::SetTimer(GetSafeHwnd(), kEnd, 1500, nullptr);
+        return true;
+    }
+    void OnTimer(UINT_PTR id) override {
+        if (id == kEnd) EndDialog(IDOK);
+    }
+
+  private:
+    static constexpr UINT_PTR kEnd = 7;
+};
+
+TEST_F(ProgressDialogTest, AnErrorInATickTakesOnlyThisDialog) {
+    const int handles = processes.OpenHandles();
+    ASSERT_TRUE(StartDialog(2, true));
+    std::vector<HWND> dialogs = ProgressDialogsOfThisThread();
+    ASSERT_EQ(dialogs.size(), 1u);
+    strings.outOfMemory = true;
+    WriteCount(1);
+    TimedModal wizard;
+    INT_PTR result = -2;
+    EXPECT_NO_THROW(result = wizard.DoModal(nullptr));
+    EXPECT_EQ(result, IDOK) << "the modal run meanwhile goes on to its own end";
+    EXPECT_FALSE(::IsWindow(dialogs[0]));
+    EXPECT_EQ(processes.OpenHandles(), handles + 1) << "the dialog and its monitor are freed";
+    EXPECT_EQ(monitortest::callbackCalls, 0);
+}
+
 TEST_F(ProgressDialogTest, ATemplateThatCannotBeMadeStartsNothing) {
     scope_.emplace(nullptr);
     EXPECT_FALSE(StartDialog(1, true));
