@@ -5,7 +5,7 @@
 //
 //   e2e_host.exe --record <file>   host: calls ShowBatchPrintUI when its main
 //                                  window receives kShowMessage, and appends
-//                                  "show <0|1>" and "callback" to <file>
+//                                  "show <0|1>" and "callback" to <file>;
 //                                  kCancelMessage makes it call
 //                                  CancelBatchPrint ("cancel")
 //   e2e_host.exe <job file path>   started by the module's hand-off: the

@@ -183,6 +183,10 @@ class ProgressFlowTest : public ::testing::Test {
             }
             EndInstances();
             host_->End();
+            // A Notepad the log opened in, when the test stopped before it
+            // closed it.
+            if (HWND notepad = FindTopLevelTitled(L"week plan.log - Notepad"))
+                ::PostMessageW(notepad, WM_CLOSE, 0, 0);
         }
         driver_.reset();
         host_.reset();
