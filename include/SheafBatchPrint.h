@@ -80,7 +80,9 @@ typedef struct CBatchPrintProp {
     INT32 printFailed; /* shared record: 1 when printing failed */
 } CBatchPrintProp;
 
-/* Called when a batch print has ended or was cancelled. */
+/* Called once per batch print: when its progress dialog sees it end (done,
+ * failed, stopped by the user, or its printing instance gone), or from
+ * CancelBatchPrint when that comes first. See docs/host-integration.md. */
 typedef void(__cdecl* SheafBatchPrintFinished)(void);
 
 /* Runs the batch print wizard modally. Returns true (1) when a printing
@@ -94,7 +96,9 @@ __declspec(dllimport) bool __cdecl ShowBatchPrintUI(HWND parent,
  * module, from inside the viewer control's print settings call. */
 __declspec(dllimport) void __cdecl SetBatchPrintProp(const CBatchPrintProp* props);
 
-/* Stops a running batch print and calls the finished callback. */
+/* Stops the batch print started last: calls its finished callback (unless
+ * that print has called it already) and ends its printing instance when it is
+ * still running. Its progress dialog then goes without a further callback. */
 __declspec(dllimport) void __cdecl CancelBatchPrint(void);
 
 #ifdef __cplusplus

@@ -89,9 +89,13 @@
 
 // Progress dialog (1006). The module creates the progress bar 15 pixels
 // from the left and right edges, 45 pixels from the top and 50 pixels from
-// the bottom of the client area: the text stays above it and Cancel below.
+// the bottom of the client area, in pixels: the text stays above it (two
+// lines end 21 units down, 42 pixels at 120 DPI) and the status line and
+// Cancel below it (their row starts 51 units down, 83 pixels at 96 DPI).
 #define PROGRESS_W 240
 #define PROGRESS_H 72
-#define RC_PROGRESS_TEXT 10, MARGIN, (PROGRESS_W - 20), 18
-#define RC_PROGRESS_CANCEL (PROGRESS_W - 10 - BUTTON_W), (PROGRESS_H - MARGIN - BUTTON_H), BUTTON_W, BUTTON_H
+#define PROGRESS_ROW_Y (PROGRESS_H - MARGIN - BUTTON_H)
+#define RC_PROGRESS_TEXT 10, 5, (PROGRESS_W - 20), 16
+#define RC_PROGRESS_STATUS 10, (PROGRESS_ROW_Y + 3), (PROGRESS_W - 30 - BUTTON_W), 8
+#define RC_PROGRESS_CANCEL (PROGRESS_W - 10 - BUTTON_W), PROGRESS_ROW_Y, BUTTON_W, BUTTON_H
 // clang-format on

@@ -220,11 +220,48 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     ReleasePrintProcess();
     printProcess = platform_.processes->Start(*executable, jobFilePath, parent);
+    if (printProcess == 0) {
+        // Nothing will print: the user hears so, and a job file written only
+        // for this print goes.
+        platform_.messageBoxes->Show(parent, ResourceString(IDS_PRINTING_NOT_STARTED), caption,
+                                     mb::kOk | mb::kIconExclamation);
+        DeleteTemporaryJobFile();
+        return false;
+    }
 
-    if (startProgressMonitor)
-        startProgressMonitor(parent, documentTotal, CountJobDocuments(false) > 0);
+    auto print = std::make_shared<CPrintCallback>(callback);
+    if (startProgressMonitor) {
+        if (!startProgressMonitor(MakeProgressMonitor(print), CountJobDocuments(false) > 0))
+            return false;
+        // The monitor deletes a temporary job file when its print ends; the
+        // application forgets it now, so the next wizard neither deletes it
+        // under the printing instance nor reads it as the job to show.
+        if (jobFileIsTemporary) {
+            jobFilePath.clear();
+            jobFileIsTemporary = false;
+        }
+    }
+    currentPrint_ = std::move(print);
     onFinished = callback;
     return true;
+}
+
+std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
+    const std::shared_ptr<CPrintCallback>& callback) {
+    ProgressHandOff handOff;
+    // A view of its own: the printer settings page of a later wizard closes
+    // the application's record, never the monitor's.
+    handOff.record = std::make_unique<CSharedRecord>(*platform_.sharedMemory);
+    OpenSharedRecord(*handOff.record, sharedRecordName);
+    handOff.process = platform_.processes->Duplicate(printProcess);
+    handOff.total = documentTotal;
+    handOff.jobFilePath = jobFilePath;
+    handOff.jobFileIsTemporary = jobFileIsTemporary;
+    handOff.openLogWhenDone = openLogWhenDone;
+    handOff.callback = callback;
+    return std::make_unique<CProgressMonitor>(
+        std::move(handOff), ProgressServices{*platform_.fileSystem, *platform_.processes,
+                                             *platform_.messageBoxes, *this, caption, nullptr});
 }
 
 void CSheafBatchPrintApp::SetBatchPrintProp(const CBatchPrintProp* props) {
@@ -241,7 +278,11 @@ void CSheafBatchPrintApp::CallFinishedCallback() {
 }
 
 void CSheafBatchPrintApp::CancelBatchPrint() {
-    CallFinishedCallback();
+    // A print that has called the host back already is not called again.
+    if (currentPrint_)
+        currentPrint_->CallOnce();
+    else
+        CallFinishedCallback();
     if (printProcess != 0) {
         std::uint32_t code = 0;
         if (platform_.processes->ExitCode(printProcess, code) && code == IProcesses::kStillActive)

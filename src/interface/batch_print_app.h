@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "handoff/print_callback.h"
+#include "handoff/progress_monitor.h"
 #include "handoff/shared_record.h"
 #include "jobfile/job_file.h"
 #include "model/job_state.h"
@@ -16,8 +18,6 @@
 #include "platform/platform.h"
 #include "settings/printing_key.h"
 #include "settings/resource_strings.h"
-
-using HostCallback = void(SBP_CDECL*)();
 
 class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
   public:
@@ -65,8 +65,11 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     // The wizard, run modally; returns the frame's result (1 for OK). Set by
     // the composition root; without one the wizard counts as cancelled.
     std::function<int(WindowHandle parent)> runWizard;
-    // Creates the progress monitor for the hand-off (visible or hidden).
-    std::function<void(WindowHandle parent, std::int32_t total, bool visible)> startProgressMonitor;
+    // Gives the monitor of a print its dialog (shown or hidden); false when
+    // the dialog cannot be made. Set by the composition root; without one
+    // a print is started unwatched.
+    std::function<bool(std::unique_ptr<CProgressMonitor> monitor, bool visible)>
+        startProgressMonitor;
 
     CBatchPrintProp defaultProps;
     std::wstring sharedRecordName;
@@ -86,11 +89,17 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
   private:
     void ReleasePrintProcess();
     bool OpenFreshSharedRecord();
+    // The monitor's own copy of everything of the print just started.
+    std::unique_ptr<CProgressMonitor> MakeProgressMonitor(
+        const std::shared_ptr<CPrintCallback>& callback);
 
     Platform platform_;
     ModuleHandle own_;
     CSystemVersion systemVersion_;
     std::unique_ptr<CJobFile> jobFile_;
+    // The callback of the print started last: CancelBatchPrint and that
+    // print's monitor call it once between them.
+    std::shared_ptr<CPrintCallback> currentPrint_;
     bool initialized_ = false;
     // A ShowBatchPrintUI call is under way (its wizard, or a message box of
     // it, may dispatch a host message that calls it again).

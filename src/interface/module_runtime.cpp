@@ -4,6 +4,7 @@
 
 #include "interface/explicit_lifetime.h"
 
+#include "handoff/win32/sheaf_batch_print_prog_dlg.h"
 #include "interface/wizard_composition.h"
 
 namespace {
@@ -33,6 +34,9 @@ HANDLE CreateModuleActivationContext(HMODULE module) {
 CModuleRuntime::CModuleRuntime(HMODULE own)
     : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {
     app_.runWizard = [this](WindowHandle parent) { return RunWizardFor(app_, parent); };
+    app_.startProgressMonitor = [](std::unique_ptr<CProgressMonitor> monitor, bool visible) {
+        return CSheafBatchPrintProgDlg::Start(std::move(monitor), visible);
+    };
 }
 
 void CModuleRuntime::EnsureStarted() {
@@ -44,6 +48,8 @@ void CModuleRuntime::EnsureStarted() {
 }
 
 void CModuleRuntime::Unload() {
+    // Their windows would run code of the module after it has gone.
+    CSheafBatchPrintProgDlg::CloseAll();
     if (started_) app_.ExitInstance();
     activationContext_.reset();
 }

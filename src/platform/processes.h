@@ -18,4 +18,16 @@ class IProcesses {
     virtual bool ExitCode(ProcessHandle process, std::uint32_t& code) = 0;
     virtual bool Terminate(ProcessHandle process, std::uint32_t exitCode) = 0;
     virtual void CloseProcess(ProcessHandle process) = 0;
+    // Whether the process has ended, asked without waiting. A handle that
+    // cannot be asked counts as not ended.
+    virtual bool HasEnded(ProcessHandle process) = 0;
+    // A second handle of the same process, closed apart; 0 on failure.
+    virtual ProcessHandle Duplicate(ProcessHandle process) = 0;
+
+    // Runs file with parameters: default verb, no owner, no working folder,
+    // shown normally; no handle is kept. False when it cannot be started.
+    virtual bool Run(const std::wstring& file, const std::wstring& parameters) = 0;
+    // The system folder (the one that holds the system's own programs),
+    // without a trailing backslash; empty when unavailable.
+    virtual std::wstring SystemFolder() = 0;
 };

@@ -5,16 +5,20 @@
 //
 //   e2e_host.exe --record <file>   host: calls ShowBatchPrintUI when its main
 //                                  window receives kShowMessage, and appends
-//                                  "show <0|1>" and "callback" to <file>
-//   e2e_host.exe <job file path>   started by the module's hand-off: a minimal
-//                                  printing instance; appends "print <path>"
-//                                  to the host's file and sets printDone in
-//                                  the shared record
+//                                  "show <0|1>" and "callback" to <file>;
+//                                  kCancelMessage makes it call
+//                                  CancelBatchPrint ("cancel")
+//   e2e_host.exe <job file path>   started by the module's hand-off: the
+//                                  printing instance, played as the variable
+//                                  SBP_E2E_PRINT says (see PlayPrintingInstance);
+//                                  appends "print <path>", "pid <n>" and what
+//                                  it did to the host's file
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "SheafBatchPrint.h"
@@ -25,12 +29,17 @@ constexpr wchar_t kWindowClass[] = L"SheafE2EHost";
 constexpr wchar_t kRecordVariable[] = L"SBP_E2E_RECORD";
 // Asks the host to call ShowBatchPrintUI.
 constexpr UINT kShowMessage = WM_APP + 1;
+// Asks the host to call CancelBatchPrint.
+constexpr UINT kCancelMessage = WM_APP + 2;
+constexpr wchar_t kPrintVariable[] = L"SBP_E2E_PRINT";
 constexpr wchar_t kPrintingKey[] =
     L"Software\\AppDataLow\\Software\\Vantrel\\Plansight\\Preferences\\Printing";
 
 using ShowFn = bool(__cdecl*)(HWND, const CommonPrintProperties*, SheafBatchPrintFinished);
+using CancelFn = void(__cdecl*)();
 
 ShowFn show = nullptr;
+CancelFn cancel = nullptr;
 
 std::wstring RecordPath() {
     wchar_t path[MAX_PATH] = {};
@@ -71,27 +80,92 @@ std::wstring Parameters() {
     return line;
 }
 
-// The printing instance's part of the contract: find the record by the name
-// the module published and end the monitoring.
-void MarkPrintDone() {
+std::wstring Variable(const wchar_t* name) {
+    wchar_t value[256] = {};
+    const DWORD length = ::GetEnvironmentVariableW(name, value, 256);
+    return length > 0 && length < 256 ? std::wstring(value, length) : std::wstring();
+}
+
+// The printing instance's part of the contract: the record found by the name
+// the module published. Null when it cannot be opened.
+BYTE* OpenRecord(HANDLE& mapping) {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, kPrintingKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
+        return nullptr;
     wchar_t name[128] = {};
     DWORD size = sizeof(name) - sizeof(wchar_t);
     DWORD type = 0;
     const LONG read = ::RegQueryValueExW(key, L"BatchPrint", nullptr, &type,
                                          reinterpret_cast<BYTE*>(name), &size);
     ::RegCloseKey(key);
-    if (read != ERROR_SUCCESS || type != REG_SZ) return;
-    HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
-    if (mapping == nullptr) return;
-    if (void* view = ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CBatchPrintProp))) {
-        static_cast<BYTE*>(view)[offsetof(CBatchPrintProp, printDone)] = 1;
-        ::UnmapViewOfFile(view);
+    if (read != ERROR_SUCCESS || type != REG_SZ) return nullptr;
+    mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
+    if (mapping == nullptr) return nullptr;
+    void* view = ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CBatchPrintProp));
+    if (view == nullptr) ::CloseHandle(mapping);
+    return static_cast<BYTE*>(view);
+}
+
+void WriteCount(BYTE* record, INT32 count) {
+    ::InterlockedExchange(
+        reinterpret_cast<volatile LONG*>(record + offsetof(CBatchPrintProp, progressCount)), count);
+}
+bool DoneByte(BYTE* record) {
+    return *reinterpret_cast<volatile BYTE*>(record + offsetof(CBatchPrintProp, printDone)) == 1;
+}
+
+// Plays the printing instance as SBP_E2E_PRINT says:
+//   (unset)        sets printDone at once ("printDone")
+//   steps:N:MS     raises progressCount to N, one step every MS ms ("progress k")
+//   fail           sets printFailed, then printDone ("failed")
+//   log            writes the job's log beside the job file, then printDone
+//   wait           writes progress 1, then waits for printDone ("stopped")
+//   ignore         writes progress 1, then runs on whatever happens
+// A last step or stop is followed by the exit of the process.
+int PlayPrintingInstance(const std::wstring& jobPath) {
+    Record(L"print " + jobPath);
+    Record(L"pid " + std::to_wstring(::GetCurrentProcessId()));
+    HANDLE mapping = nullptr;
+    BYTE* record = OpenRecord(mapping);
+    if (record == nullptr) {
+        Record(L"no record");
+        return 1;
+    }
+    const std::wstring mode = Variable(kPrintVariable);
+    if (mode.rfind(L"steps:", 0) == 0) {
+        const int steps = std::wcstol(mode.c_str() + 6, nullptr, 10);
+        const int pause = std::wcstol(mode.c_str() + mode.find(L':', 6) + 1, nullptr, 10);
+        for (int k = 1; k <= steps && !DoneByte(record); ++k) {
+            ::Sleep(static_cast<DWORD>(pause));
+            WriteCount(record, k);
+            Record(L"progress " + std::to_wstring(k));
+        }
+    } else if (mode == L"fail") {
+        // printFailed first: the write that ends the monitoring comes last.
+        *reinterpret_cast<volatile INT32*>(record + offsetof(CBatchPrintProp, printFailed)) = 1;
+        WriteCount(record, 1);
+        record[offsetof(CBatchPrintProp, printDone)] = 1;
+        Record(L"failed");
+    } else if (mode == L"wait" || mode == L"ignore") {
+        WriteCount(record, 1);
+        Record(L"progress 1");
+        while (mode == L"ignore" || !DoneByte(record)) ::Sleep(20);
+        Record(L"stopped");
+    } else {
+        if (mode == L"log") {
+            const std::wstring log = jobPath.substr(0, jobPath.size() - 4) + L".log";
+            HANDLE file = ::CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+            DWORD written = 0;
+            ::WriteFile(file, "Printed 1 document.\r\n", 21, &written, nullptr);
+            ::CloseHandle(file);
+        }
+        record[offsetof(CBatchPrintProp, printDone)] = 1;
         Record(L"printDone");
     }
+    ::UnmapViewOfFile(record);
     ::CloseHandle(mapping);
+    return 0;
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,6 +177,10 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             Record(started ? L"show 1" : L"show 0");
             return 0;
         }
+        case kCancelMessage:
+            cancel();
+            Record(L"cancel");
+            return 0;
         case WM_DESTROY:
             ::PostQuitMessage(0);
             return 0;
@@ -122,7 +200,9 @@ int RunHost(HINSTANCE instance, const std::wstring& recordPath) {
     if (module == nullptr) return 2;
     show = reinterpret_cast<ShowFn>(
         reinterpret_cast<void*>(::GetProcAddress(module, "ShowBatchPrintUI")));
-    if (show == nullptr) return 3;
+    cancel = reinterpret_cast<CancelFn>(
+        reinterpret_cast<void*>(::GetProcAddress(module, "CancelBatchPrint")));
+    if (show == nullptr || cancel == nullptr) return 3;
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &HostWindowProc;
@@ -157,7 +237,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::LocalFree(arguments);
     if (host) return RunHost(instance, recordPath);
 
-    Record(L"print " + Parameters());
-    MarkPrintDone();
-    return 0;
+    return PlayPrintingInstance(Parameters());
 }

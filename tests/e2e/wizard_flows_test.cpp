@@ -392,10 +392,12 @@ TEST_P(LocaleJobFlowTest, ANeverSavedJobIsSavedAsTheUserAnswers) {
     ASSERT_TRUE(d.WaitForWizardClosed());
     ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 1; }));
     const std::wstring firstTemporary = host_->LinesAfter(L"print ")[0];
+    // The print's monitor deletes its temporary file when the print ends.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->HasLine(L"callback"); }));
+    EXPECT_TRUE(e2e::ReadFileBytes(firstTemporary).empty()) << "the temporary file is deleted";
 
     host_->Show();
     ASSERT_NE(d.WaitForWizard(), nullptr);
-    EXPECT_TRUE(e2e::ReadFileBytes(firstTemporary).empty()) << "the temporary file is deleted";
     for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
 
     // Cancel stays.

@@ -9,4 +9,8 @@ class Win32Processes : public IProcesses {
     bool ExitCode(ProcessHandle process, std::uint32_t& code) override;
     bool Terminate(ProcessHandle process, std::uint32_t exitCode) override;
     void CloseProcess(ProcessHandle process) override;
+    bool HasEnded(ProcessHandle process) override;
+    ProcessHandle Duplicate(ProcessHandle process) override;
+    bool Run(const std::wstring& file, const std::wstring& parameters) override;
+    std::wstring SystemFolder() override;
 };

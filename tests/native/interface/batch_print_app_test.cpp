@@ -137,8 +137,9 @@ TEST_F(AppTest, NoRecordMeansNoHandOff) {
         fresh.jobEntries.Append(entry);
         fresh.runWizard = [](WindowHandle) { return 1; };
         bool monitorStarted = false;
-        fresh.startProgressMonitor = [&](WindowHandle, std::int32_t, bool) {
+        fresh.startProgressMonitor = [&](std::unique_ptr<CProgressMonitor>, bool) {
             monitorStarted = true;
+            return true;
         };
         c.fail(f);
 
@@ -428,9 +429,10 @@ TEST_F(AppTest, HandOffOfAJobWithoutExistingDocuments) {
     app.runWizard = [](WindowHandle) { return 1; };
     bool monitorVisible = true;
     std::int32_t monitorTotal = -1;
-    app.startProgressMonitor = [&](WindowHandle, std::int32_t total, bool visible) {
-        monitorTotal = total;
+    app.startProgressMonitor = [&](std::unique_ptr<CProgressMonitor> monitor, bool visible) {
+        monitorTotal = monitor->total();
         monitorVisible = visible;
+        return true;
     };
 
     ASSERT_TRUE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));

@@ -2,7 +2,7 @@
 // writes its command line and how it was asked to show itself into the file
 // named by SBP_PROCESS_PROBE_REPORT, then waits to be terminated (at most
 // 60 s). The report is UTF-16: the command line, a line feed, then the
-// STARTUPINFO flags and show command as numbers.
+// STARTUPINFO flags, the show command and the process id as numbers.
 #include <windows.h>
 
 #include <string>
@@ -13,9 +13,9 @@ int wmain() {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     ::GetStartupInfoW(&startup);
-    const std::wstring report = std::wstring(::GetCommandLineW()) + L"\n" +
-                                std::to_wstring(startup.dwFlags) + L" " +
-                                std::to_wstring(startup.wShowWindow);
+    const std::wstring report =
+        std::wstring(::GetCommandLineW()) + L"\n" + std::to_wstring(startup.dwFlags) + L" " +
+        std::to_wstring(startup.wShowWindow) + L" " + std::to_wstring(::GetCurrentProcessId());
     const std::wstring partial = std::wstring(reportPath) + L".partial";
     HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

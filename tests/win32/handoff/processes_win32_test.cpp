@@ -39,6 +39,14 @@ std::wstring WaitForReport(const std::wstring& path) {
     return {};
 }
 
+template <typename Done>
+bool WaitUntilTrue(Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+}
+
 class ProcessesWin32Test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -127,6 +135,56 @@ TEST_F(ProcessesWin32Test, TheVerbIsOpen) {
     ASSERT_NE(process, 0u);
     EXPECT_NE(text.find(L"verb-open"), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_EQ(text.find(L"verb-edit"), std::wstring::npos);
+}
+
+TEST_F(ProcessesWin32Test, ItsEndIsSeenWithoutWaitingAlsoThroughADuplicate) {
+    const ProcessHandle process = processes.Start(probe, L"job.bpj", 0);
+    ASSERT_NE(process, 0u);
+    ASSERT_FALSE(WaitForReport(report).empty());
+    EXPECT_FALSE(processes.HasEnded(process)) << "still running";
+    const ProcessHandle copy = processes.Duplicate(process);
+    ASSERT_NE(copy, 0u);
+    EXPECT_NE(copy, process);
+    processes.CloseProcess(process);
+    EXPECT_FALSE(processes.HasEnded(copy)) << "the copy outlives the original handle";
+    ASSERT_TRUE(processes.Terminate(copy, 0));
+    EXPECT_TRUE(WaitUntilTrue([&] { return processes.HasEnded(copy); }));
+    std::uint32_t code = 1;
+    ASSERT_TRUE(processes.ExitCode(copy, code));
+    EXPECT_EQ(code, 0u);
+    processes.CloseProcess(copy);
+    EXPECT_EQ(processes.Duplicate(0), 0u) << "no handle, no copy";
+}
+
+// How the log is opened: a program of the system folder by its full path,
+// the log path quoted as one argument, shown normally.
+TEST_F(ProcessesWin32Test, RunPassesItsParametersAsGivenAndTheSystemFolderHoldsNotepad) {
+    const std::wstring folder = processes.SystemFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), L'\\');
+    EXPECT_NE(::GetFileAttributesW((folder + L"\\notepad.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const std::wstring argument = L"\"C:\\My Logs\\week plan.log\"";
+    ASSERT_TRUE(processes.Run(probe, argument));
+    const std::wstring text = WaitForReport(report);
+    ASSERT_FALSE(text.empty()) << "the program ran";
+    const std::wstring commandLine = text.substr(0, text.find(L'\n'));
+    ASSERT_GE(commandLine.size(), argument.size() + 1);
+    EXPECT_EQ(commandLine.substr(commandLine.size() - argument.size() - 1), L" " + argument);
+    const std::wstring numbers = text.substr(text.find(L'\n') + 1);
+    wchar_t* end = nullptr;
+    std::wcstoul(numbers.c_str(), &end, 10);
+    const int show = std::wcstol(end, &end, 10);
+    const DWORD pid = std::wcstoul(end, nullptr, 10);
+    EXPECT_EQ(show, SW_SHOWNORMAL);
+    // Run keeps no handle: the probe is ended by its id.
+    HANDLE started = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    ASSERT_NE(started, nullptr);
+    ::TerminateProcess(started, 0);
+    ::WaitForSingleObject(started, 10000);
+    ::CloseHandle(started);
+
+    EXPECT_FALSE(processes.Run(TempFolder() + L"no such folder\\none.exe", L""));
 }
 
 }  // namespace

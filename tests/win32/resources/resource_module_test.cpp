@@ -73,7 +73,7 @@ const std::vector<DialogControls> kDialogs = {
       {IDC_JOB_LIST, WC_LISTVIEWW}}},
     {IDD_SAVE_PRINT_PAGE,
      {{IDC_HEADING, WC_STATICW}, {IDC_TEXT1, WC_STATICW}, {IDC_TEXT2, WC_STATICW}}},
-    {IDD_PROGRESS, {{IDCANCEL, WC_BUTTONW}}},
+    {IDD_PROGRESS, {{IDCANCEL, WC_BUTTONW}, {IDC_PROGRESS_STATUS, WC_STATICW}}},
 };
 
 // Controls the module creates itself; no template holds them.

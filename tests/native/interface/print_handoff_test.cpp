@@ -1,0 +1,210 @@
+// The hand-off of a print to its monitor, through ShowBatchPrintUI on
+// fakes: a printing instance that cannot be started, the monitor's own copy
+// of the print, one callback per print, and a new wizard while a print is
+// monitored.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "../handoff/progress_monitor_fixture.h"
+#include "interface/batch_print_app.h"
+#include "platform/fake/fake_platform.h"
+#include "settings/resource_ids.h"
+
+namespace {
+
+constexpr ModuleHandle kOwnModule = 0x10000000;
+constexpr ModuleHandle kEnglish = 0x20000001;
+constexpr WindowHandle kHostWindow = 0x77;
+
+int firstCalls = 0;
+int secondCalls = 0;
+void SBP_CDECL FirstCallback() { ++firstCalls; }
+void SBP_CDECL SecondCallback() { ++secondCalls; }
+
+class PrintHandOffTest : public ::testing::Test {
+  protected:
+    PrintHandOffTest() : app(fakes.platform(), kOwnModule) {
+        fakes.moduleInfo.moduleFiles[kOwnModule] = L"C:\\Viewer\\SheafBatchPrint.dll";
+        fakes.moduleInfo.moduleFiles[0] = L"C:\\Viewer\\Plansight.exe";
+        fakes.moduleInfo.AddResourceModule(L"C:\\Viewer\\en-US\\SheafBatchPrintRes.dll", kEnglish);
+        fakes.moduleInfo.strings[{kEnglish, IDS_CAPTION}] = L"Batch Print";
+        fakes.moduleInfo.strings[{kEnglish, IDS_PRINTING_NOT_STARTED}] = L"Not started.";
+        fakes.moduleInfo.strings[{kEnglish, IDS_PRINTING_FAILED}] = L"Printing failed.";
+        fakes.fileSystem.AddFolder(L"C:\\Temp");
+        fakes.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
+        fakes.fileSystem.AddFile(L"C:\\Plans\\b.sheaf");
+        app.InitInstance();
+        firstCalls = secondCalls = 0;
+        // The wizard's finish: the job saved to a temporary file.
+        app.runWizard = [this](WindowHandle) {
+            app.jobEntries.RemoveAll();
+            for (const wchar_t* name : nextJob) {
+                CBatchPrintProp entry;
+                SetString(entry.folder, L"C:\\Plans");
+                SetString(entry.fileName, name);
+                app.jobEntries.Append(entry);
+            }
+            app.jobFilePath = nextJobFile;
+            app.jobFileIsTemporary = true;
+            fakes.fileSystem.AddFile(nextJobFile);
+            return 1;
+        };
+        app.startProgressMonitor = [this](std::unique_ptr<CProgressMonitor> monitor, bool) {
+            monitors.push_back(std::move(monitor));
+            views.push_back(std::make_unique<monitortest::FakeView>());
+            monitors.back()->Attach(*views.back());
+            return true;
+        };
+    }
+
+    // What the printing instance of the print started last writes.
+    void WriteCount(std::int32_t count) {
+        unsigned char* bytes = fakes.sharedMemory.Bytes(app.sharedRecordName);
+        ASSERT_NE(bytes, nullptr);
+        std::memcpy(bytes + offsetof(CBatchPrintProp, progressCount), &count, sizeof(count));
+    }
+
+    FakePlatform fakes;
+    CSheafBatchPrintApp app;
+    CommonPrintProperties hostSettings;
+    std::vector<const wchar_t*> nextJob{L"a.sheaf", L"b.sheaf"};
+    std::wstring nextJobFile = L"C:\\Temp\\print 1.bpj";
+    std::vector<std::unique_ptr<CProgressMonitor>> monitors;
+    std::vector<std::unique_ptr<monitortest::FakeView>> views;
+};
+
+TEST_F(PrintHandOffTest, APrintingInstanceThatCannotStartIsReportedAndLeavesNothing) {
+    fakes.processes.failStart = true;
+    EXPECT_FALSE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text, L"Not started.");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].caption, L"Batch Print");
+    EXPECT_EQ(fakes.messageBoxes.shown[0].owner, kHostWindow);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_TRUE(monitors.empty()) << "no progress dialog";
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
+    EXPECT_EQ(app.jobFilePath, L"");
+    EXPECT_EQ(app.onFinished, nullptr);
+    app.CancelBatchPrint();
+    EXPECT_EQ(firstCalls, 0) << "no print to call back for";
+}
+
+TEST_F(PrintHandOffTest, TheMonitorKeepsItsOwnCopyOfThePrint) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    ASSERT_EQ(monitors.size(), 1u);
+    CProgressMonitor& monitor = *monitors[0];
+    EXPECT_EQ(monitor.total(), 2);
+    EXPECT_EQ(monitor.jobFilePath(), L"C:\\Temp\\print 1.bpj");
+    EXPECT_EQ(app.jobFilePath, L"") << "the application forgets the temporary file";
+    EXPECT_FALSE(app.jobFileIsTemporary);
+    EXPECT_TRUE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
+    EXPECT_EQ(fakes.processes.duplicateOf.size(), 1u);
+
+    // The application's state changes under it: its record closed (as the
+    // printer settings page of a new wizard does), its process handle
+    // closed, its fields set for another print.
+    WriteCount(1);
+    CloseSharedRecord(*app.sharedRecord);
+    app.sharedRecord.reset();
+    app.documentTotal = 9;
+    app.openLogWhenDone = true;
+    app.onFinished = &SecondCallback;
+    monitor.Tick();
+    EXPECT_EQ(views[0]->progress, std::vector<std::int32_t>{1}) << "its own view of the record";
+    WriteCount(2);
+    monitor.Tick();
+    ASSERT_EQ(views[0]->closes, 1) << "its own total";
+    EXPECT_EQ(firstCalls, 1) << "its own callback";
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_TRUE(fakes.processes.runs.empty()) << "its own log choice";
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj")) << "its own temporary file";
+}
+
+TEST_F(PrintHandOffTest, ASavedJobStaysTheApplicationsJobAfterTheHandOff) {
+    app.runWizard = [this](WindowHandle) {
+        CBatchPrintProp entry;
+        SetString(entry.folder, L"C:\\Plans");
+        SetString(entry.fileName, L"a.sheaf");
+        app.jobEntries.Append(entry);
+        app.jobFilePath = L"C:\\Jobs\\week.bpj";
+        return 1;
+    };
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    EXPECT_EQ(app.jobFilePath, L"C:\\Jobs\\week.bpj") << "read again by the next wizard";
+}
+
+TEST_F(PrintHandOffTest, ACancelledPrintCallsTheHostOnce) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    const ProcessHandle instance = app.printProcess;
+    app.CancelBatchPrint();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(fakes.processes.exitCodes[instance], 0u) << "the running instance is ended";
+    monitors[0]->Tick();
+    EXPECT_EQ(views[0]->closes, 1) << "the monitor goes";
+    EXPECT_TRUE(fakes.messageBoxes.shown.empty()) << "without a failure warning";
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
+    EXPECT_EQ(firstCalls, 1) << "and without a second callback";
+    app.CancelBatchPrint();
+    EXPECT_EQ(firstCalls, 1);
+}
+
+TEST_F(PrintHandOffTest, APrintTheMonitorEndedIsNotCalledBackAgainByCancel) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    WriteCount(2);
+    monitors[0]->Tick();
+    EXPECT_EQ(firstCalls, 1);
+    app.CancelBatchPrint();
+    EXPECT_EQ(firstCalls, 1);
+}
+
+// The host opens the wizard again and prints while the first print is still
+// monitored: both prints end and call back, each its own callback, and the
+// first one's job file is not deleted under its printing instance.
+TEST_F(PrintHandOffTest, ANewWizardWhileAPrintIsMonitoredLeavesThatPrintWhole) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    const std::wstring firstRecord = app.sharedRecordName;
+    auto heldByFirstInstance = fakes.sharedMemory.HoldFromAnotherProcess(firstRecord);
+    unsigned char* first = fakes.sharedMemory.Bytes(firstRecord);
+    std::int32_t one = 1;
+    std::memcpy(first + offsetof(CBatchPrintProp, progressCount), &one, sizeof(one));
+    monitors[0]->Tick();
+
+    nextJob = {L"a.sheaf"};
+    nextJobFile = L"C:\\Temp\\print 2.bpj";
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &SecondCallback));
+    EXPECT_TRUE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"))
+        << "the first print's job file outlives the second call's start";
+    EXPECT_NE(app.sharedRecordName, firstRecord) << "a fresh record for the second print";
+    ASSERT_EQ(monitors.size(), 2u);
+
+    monitors[0]->Tick();
+    EXPECT_EQ(views[0]->closes, 0) << "the first print goes on";
+    std::int32_t two = 2;
+    std::memcpy(first + offsetof(CBatchPrintProp, progressCount), &two, sizeof(two));
+    monitors[0]->Tick();
+    EXPECT_EQ(views[0]->closes, 1);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
+
+    WriteCount(1);
+    monitors[1]->Tick();
+    EXPECT_EQ(views[1]->closes, 1);
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 2.bpj"));
+}
+
+TEST_F(PrintHandOffTest, ADialogThatCannotBeMadeIsNoPrintWatched) {
+    app.startProgressMonitor = [](std::unique_ptr<CProgressMonitor>, bool) { return false; };
+    EXPECT_FALSE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    EXPECT_EQ(app.onFinished, nullptr);
+    EXPECT_EQ(app.jobFilePath, L"C:\\Temp\\print 1.bpj")
+        << "the application keeps the temporary file for the next call to delete";
+    EXPECT_TRUE(app.jobFileIsTemporary);
+    EXPECT_EQ(fakes.processes.OpenHandles(), 1) << "only the application's process handle";
+}
+
+}  // namespace
