@@ -39,9 +39,11 @@ HostCommand ParseCommandTail(const std::wstring& tail) {
     if (text.empty()) return command;
     constexpr wchar_t kPrint[] = L"/print ";
     constexpr std::size_t kPrintLength = sizeof(kPrint) / sizeof(kPrint[0]) - 1;
-    if (text.compare(0, kPrintLength, kPrint) == 0) {
+    // "/print" with nothing after it is unattended printing of no job.
+    if (text.compare(0, kPrintLength, kPrint) == 0 || text == L"/print") {
         command.mode = HostMode::kUnattendedPrint;
-        command.jobPath = Unquoted(Trimmed(text.substr(kPrintLength)));
+        command.jobPath =
+            text.size() > kPrintLength ? Unquoted(Trimmed(text.substr(kPrintLength))) : L"";
         return command;
     }
     command.mode = HostMode::kPrintingInstance;
