@@ -334,6 +334,19 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
 
+    // The job of what failed, beside the job, readable by the module's code
+    // (read before the PDF tools run: after them, MSXML cannot be created
+    // in this process under Wine).
+    const std::wstring again = folder_ + L"\\with record.failed.bpj";
+    CJobState reread;
+    NoBoxes boxes;
+    NoStrings strings;
+    const std::wstring caption;
+    CJobFile reader(reread, files_, xml_, boxes, strings, caption);
+    ASSERT_EQ(reader.LoadJobFile(again), 1);
+    EXPECT_STREQ(reread.jobEntries.At(0).fileName, L"plan 3.sheaf");
+    EXPECT_STREQ(reread.jobEntries.At(0).common.printRangeStr, L"1");
+
     const std::vector<Pdf> pdfs = NewPdfs(3);
     ASSERT_EQ(pdfs.size(), 3u);
     EXPECT_EQ(pdfs[0].info.title, "plan 2.sheaf");
@@ -344,17 +357,7 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     const std::string log = Log(jobPath);
     EXPECT_NE(log.find("plan 3.sheaf - failed: the document is damaged"), std::string::npos) << log;
     EXPECT_NE(log.find("Failed documents:"), std::string::npos);
-    // The job of what failed, beside the job, readable by the module's code.
-    const std::wstring again = folder_ + L"\\with record.failed.bpj";
     EXPECT_NE(log.find(Narrow(again)), std::string::npos) << log;
-    CJobState reread;
-    NoBoxes boxes;
-    NoStrings strings;
-    const std::wstring caption;
-    CJobFile reader(reread, files_, xml_, boxes, strings, caption);
-    ASSERT_EQ(reader.LoadJobFile(again), 1);
-    EXPECT_STREQ(reread.jobEntries.At(0).fileName, L"plan 3.sheaf");
-    EXPECT_STREQ(reread.jobEntries.At(0).common.printRangeStr, L"1");
 }
 
 TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTwo) {
