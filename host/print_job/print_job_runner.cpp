@@ -34,6 +34,7 @@ class CReadOnlyFileSystem : public IFileSystem {
         return inner_.ReadFileBytes(path, maxBytes);
     }
     bool ReplaceFileWith(const std::wstring&, const std::string&) override { return false; }
+    bool CreateNewFile(const std::wstring&) override { return false; }
 
   private:
     IFileSystem& inner_;
@@ -127,7 +128,11 @@ class CJobPrinter {
 
   private:
     void PrintFolder(const CBatchPrintProp& entry, const std::wstring& folder) {
-        std::vector<FileEntry> found = s_.fileSystem.FindEntries(folder + L"\\*.sheaf");
+        // Exactly the documents the module counts for the folder: its files
+        // directly inside whose names are Sheaf documents.
+        std::vector<FileEntry> found;
+        for (FileEntry& file : s_.fileSystem.FindEntries(folder + L"\\*"))
+            if (!file.isDirectory && IsSheafFile(file.name)) found.push_back(std::move(file));
         if (found.empty()) {
             const bool exists = PathExists(s_.fileSystem, folder);
             log_.Add({folder,
@@ -143,12 +148,7 @@ class CJobPrinter {
                              return s_.nameOrder.Compare(a.name, b.name) < 0;
                          });
         for (const FileEntry& file : found) {
-            const std::wstring path = folder + L"\\" + file.name;
-            if (file.isDirectory || !IsSheafFile(file.name)) {
-                log_.Add({path, DocumentResult::kSkipped, {}, 0, L"not a document"});
-            } else {
-                PrintOne(entry, path, file.name);
-            }
+            PrintOne(entry, folder + L"\\" + file.name, file.name);
             progress_->RaiseCount();
         }
     }
