@@ -1,7 +1,7 @@
 # The module's life, DllMain and the composition root: shared by the DLL and
 # by the test module that checks what happens at process exit.
-add_library(sbp_module_runtime OBJECT dll_main.cpp module_runtime.cpp)
-target_link_libraries(sbp_module_runtime PUBLIC sbp_app sbp_ui sbp_platform_win32)
+add_library(sbp_module_runtime OBJECT dll_main.cpp module_runtime.cpp wizard_composition.cpp)
+target_link_libraries(sbp_module_runtime PUBLIC sbp_app sbp_ui sbp_wizard_win32 sbp_platform_win32)
 
 # The DLL the host loads: exactly three exports by undecorated name.
 add_library(SheafBatchPrint SHARED
@@ -10,4 +10,4 @@ add_library(SheafBatchPrint SHARED
   SheafBatchPrint.rc
 )
 set_target_properties(SheafBatchPrint PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
-target_link_libraries(SheafBatchPrint PRIVATE sbp_module_runtime sbp_app sbp_ui sbp_platform_win32)
+target_link_libraries(SheafBatchPrint PRIVATE sbp_module_runtime sbp_app sbp_ui sbp_wizard_win32 sbp_platform_win32)

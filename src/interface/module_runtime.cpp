@@ -4,6 +4,8 @@
 
 #include "interface/explicit_lifetime.h"
 
+#include "interface/wizard_composition.h"
+
 namespace {
 
 HMODULE ownModule = nullptr;
@@ -29,7 +31,9 @@ HANDLE CreateModuleActivationContext(HMODULE module) {
 }  // namespace
 
 CModuleRuntime::CModuleRuntime(HMODULE own)
-    : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {}
+    : own_(own), app_(platform_.platform(), reinterpret_cast<ModuleHandle>(own)) {
+    app_.runWizard = [this](WindowHandle parent) { return RunWizardFor(app_, parent); };
+}
 
 void CModuleRuntime::EnsureStarted() {
     if (started_) return;

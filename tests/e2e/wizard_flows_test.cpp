@@ -1,0 +1,621 @@
+// Whole flows of the wizard, driven as a user would through the test host
+// (e2e_host.exe, a separate process that loads the module and calls
+// ShowBatchPrintUI from its message loop): the buttons of every page, the OK
+// text, Cancel, finishing saved and changed jobs, opening job files, and the
+// hand-off to the printing instance. Screenshots of what the user sees land
+// in build/win32/screenshots/<locale>/.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+#include "interface/batch_print_app.h"
+#include "interface/win32_platform.h"
+#include "screenshot.h"
+#include "settings/resource_ids.h"
+#include "win32/win32_test_support.h"
+#include "wizard_driver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Box;
+using Row = std::array<bool, 5>;
+
+constexpr wchar_t kLocaleKey[] = L"SOFTWARE\\Vantrel\\Plansight\\Settings";
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+// The buttons each page shows: Back, Open, Settings, Save, the log box.
+constexpr std::array<Row, 4> kButtonRows = {
+    Row{false, false, false, false, false}, Row{true, true, false, false, false},
+    Row{true, false, true, false, false}, Row{true, false, false, true, true}};
+
+std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    return temp;
+}
+
+// The strings of one locale's resource module.
+class LocaleStrings {
+  public:
+    explicit LocaleStrings(const std::wstring& locale) {
+        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() + locale +
+                                           L"\\SheafBatchPrintRes.dll");
+    }
+    ~LocaleStrings() { info_.FreeResourceModule(module_); }
+    LocaleStrings(const LocaleStrings&) = delete;
+    LocaleStrings& operator=(const LocaleStrings&) = delete;
+    std::wstring operator()(unsigned id) { return info_.LoadResourceString(module_, id); }
+    bool loaded() const { return module_ != 0; }
+
+  private:
+    Win32ModuleInfo info_;
+    ModuleHandle module_ = 0;
+};
+
+// A registry value of the current user, set for a while and put back as it was.
+class UserValue {
+  public:
+    UserValue(const wchar_t* key, const wchar_t* name) : key_(key), name_(name) {
+        HKEY handle = nullptr;
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, key_, 0, KEY_READ, &handle) == ERROR_SUCCESS) {
+            DWORD size = 0;
+            if (::RegQueryValueExW(handle, name_, nullptr, &type_, nullptr, &size) ==
+                ERROR_SUCCESS) {
+                saved_.resize(size);
+                had_ = ::RegQueryValueExW(handle, name_, nullptr, &type_, saved_.data(), &size) ==
+                       ERROR_SUCCESS;
+            }
+            ::RegCloseKey(handle);
+        }
+    }
+    ~UserValue() {
+        HKEY handle = nullptr;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_, 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                              nullptr) != ERROR_SUCCESS)
+            return;
+        if (had_)
+            ::RegSetValueExW(handle, name_, 0, type_, saved_.data(),
+                             static_cast<DWORD>(saved_.size()));
+        else
+            ::RegDeleteValueW(handle, name_);
+        ::RegCloseKey(handle);
+    }
+    UserValue(const UserValue&) = delete;
+    UserValue& operator=(const UserValue&) = delete;
+    void SetString(const std::wstring& text) const {
+        Set(REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+    void SetDword(DWORD value) const {
+        Set(REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    }
+
+  private:
+    void Set(DWORD type, const BYTE* data, DWORD size) const {
+        HKEY handle = nullptr;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_, 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                              nullptr) != ERROR_SUCCESS)
+            return;
+        ::RegSetValueExW(handle, name_, 0, type, data, size);
+        ::RegCloseKey(handle);
+    }
+    const wchar_t* key_;
+    const wchar_t* name_;
+    bool had_ = false;
+    DWORD type_ = 0;
+    std::vector<BYTE> saved_;
+};
+
+// Writes job files with the module's own job file writer.
+class JobWriter {
+  public:
+    JobWriter()
+        : app_(real_.platform(), reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr))) {}
+    // A job of one entry per document of folder; the documents are made.
+    bool Write(const std::wstring& path, const std::wstring& folder,
+               const std::vector<std::wstring>& documents, short copies = 1) {
+        app_.jobEntries.RemoveAll();
+        for (const std::wstring& name : documents) {
+            const std::wstring document = folder + L"\\" + name;
+            ::CloseHandle(::CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+            CBatchPrintProp entry;
+            SetString(entry.folder, folder.c_str());
+            SetString(entry.fileName, name.c_str());
+            SetString(entry.common.printerName, L"SheafPDF");
+            entry.common.copies = copies;
+            entry.sectionCount = 1;
+            app_.jobEntries.Append(entry);
+        }
+        return app_.SaveJobFile(path, false);
+    }
+
+  private:
+    Win32Platform real_;
+    CSheafBatchPrintApp app_;
+};
+
+class WizardFlowTest : public ::testing::Test {
+  protected:
+    void Start(const std::wstring& locale) {
+        locale_ = locale;
+        strings_ = std::make_unique<LocaleStrings>(locale_);
+        ASSERT_TRUE(strings_->loaded());
+        localeValue_ = std::make_unique<UserValue>(kLocaleKey, L"Locale");
+        localeValue_->SetString(locale_);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kLocaleKey);
+
+        // A folder with a space in its name, as users have them.
+        folder_ = TempFolder() + L"sbp e2e";
+        ::CreateDirectoryW(folder_.c_str(), nullptr);
+        jobPath_ = folder_ + L"\\week plan.bpj";
+        ::DeleteFileW(jobPath_.c_str());
+
+        host_ = std::make_unique<e2e::HostProcess>(TempFolder() + L"sbp-e2e-record.txt");
+        ASSERT_TRUE(host_->ready()) << "the test host started";
+        driver_ = std::make_unique<e2e::WizardDriver>(host_->processId());
+        host_->Show();
+        ASSERT_NE(driver_->WaitForWizard(), nullptr) << "the wizard opened";
+        ASSERT_TRUE(driver_->WaitForPage(0));
+    }
+
+    void TearDown() override {
+        if (driver_) driver_->CloseEverything();
+        if (host_) host_->End();
+        driver_.reset();
+        host_.reset();
+        localeValue_.reset();
+    }
+
+    std::wstring S(unsigned id) { return (*strings_)(id); }
+
+    // Saves the frame, and the box over it when there is one, as the user
+    // sees them.
+    void Shoot(const std::wstring& name, HWND box = nullptr) {
+        // Let the windows finish painting first.
+        std::this_thread::sleep_for(400ms);
+        RECT rect{};
+        ::GetWindowRect(driver_->frame(), &rect);
+        if (box != nullptr) {
+            RECT boxRect{};
+            ::GetWindowRect(box, &boxRect);
+            ::UnionRect(&rect, &rect, &boxRect);
+        }
+        const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        ::CreateDirectoryW((folder + L"\\" + locale_).c_str(), nullptr);
+        EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\" + locale_ + L"\\" + name + L".png"))
+            << "screenshot " << std::string(name.begin(), name.end());
+    }
+
+    // From the start page to the page that opens jobs, then a job opened.
+    void OpenJobFromSelectionPage(const std::wstring& path) {
+        ASSERT_TRUE(driver_->ClickAndWaitForPage(IDOK, 1));
+        ASSERT_TRUE(driver_->OpenJob(path));
+    }
+
+    std::wstring locale_;
+    std::unique_ptr<LocaleStrings> strings_;
+    std::unique_ptr<UserValue> localeValue_;
+    std::wstring folder_;
+    std::wstring jobPath_;
+    std::unique_ptr<e2e::HostProcess> host_;
+    std::unique_ptr<e2e::WizardDriver> driver_;
+    JobWriter writer_;
+};
+
+class LocaleFlowTest : public WizardFlowTest, public ::testing::WithParamInterface<std::wstring> {
+  protected:
+    void SetUp() override { Start(GetParam()); }
+};
+
+TEST_P(LocaleFlowTest, EveryPageShowsItsButtonsAndTheOkTextFollowsNextAndBack) {
+    auto& d = *driver_;
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[0]);
+    EXPECT_EQ(d.Text(IDOK), S(IDS_NEXT_BUTTON));
+    EXPECT_TRUE(d.Visible(IDOK) && d.Visible(IDCANCEL));
+    Shoot(L"1-start");
+
+    const wchar_t* names[] = {L"1-start", L"2-file-selection", L"3-printer-settings",
+                              L"4-save-and-print"};
+    for (int page = 1; page <= 3; ++page) {
+        ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page)) << "Next to page " << page;
+        EXPECT_EQ(d.ButtonRow(), kButtonRows[page]) << "page " << page;
+        EXPECT_EQ(d.Text(IDOK), S(page == 3 ? IDS_FINISH_BUTTON : IDS_NEXT_BUTTON))
+            << "page " << page;
+        EXPECT_TRUE(d.Enabled(IDOK) && d.Enabled(IDCANCEL));
+        Shoot(names[page]);
+    }
+    EXPECT_FALSE(d.Checked(IDC_OPEN_LOG)) << "the log box starts unchecked";
+
+    // Back from the last page gives Next its text again before switching;
+    // Back from page 2 leaves it.
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 2));
+    EXPECT_EQ(d.Text(IDOK), S(IDS_NEXT_BUTTON));
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[2]);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    EXPECT_EQ(d.Text(IDOK), S(IDS_NEXT_BUTTON));
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[1]);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 0));
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[0]);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 1));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    EXPECT_EQ(d.Text(IDOK), S(IDS_FINISH_BUTTON));
+
+    // Cancel asks; Cancel to the question keeps the wizard where it was.
+    d.Click(IDCANCEL);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.caption, S(IDS_CAPTION));
+    EXPECT_EQ(question.text, S(IDS_CANCEL_WIZARD));
+    EXPECT_EQ(question.buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    Shoot(L"cancel-question", question.window);
+    ASSERT_TRUE(d.Answer(question, IDCANCEL));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+    EXPECT_TRUE(d.WizardOpen());
+    EXPECT_EQ(d.CurrentPage(), 3);
+
+    // OK to the question ends the wizard; nothing prints.
+    d.Click(IDCANCEL);
+    question = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(question, IDOK));
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(), L"0");
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+    EXPECT_TRUE(::IsWindow(host_->window())) << "the host's window stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleFlowTest, ::testing::Values(L"en-US", L"de-DE"),
+                         [](const auto& info) {
+                             return info.param == L"en-US" ? std::string("enUS")
+                                                           : std::string("deDE");
+                         });
+
+class JobFlowTest : public WizardFlowTest {
+  protected:
+    void SetUp() override { Start(L"en-US"); }
+};
+
+TEST_F(JobFlowTest, AnUnchangedSavedJobFinishesWithoutAQuestionAndHandsItsPathOver) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheafx"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2)) << "a job with entries moves on to the printer settings";
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[2]);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    EXPECT_TRUE(d.NoBoxWithin(0ms, host_->window()));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->HasLine(L"printDone"); }))
+        << "the printing instance ran and found the shared record";
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_})
+        << "started once, with the job's path as it stands";
+    EXPECT_TRUE(::IsWindow(host_->window()));
+}
+
+TEST_F(JobFlowTest, OpeningAFileThatIsNotAJobFileDoesNothing) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    const std::wstring notes = folder_ + L"\\notes.txt";
+    e2e::WriteFileBytes(notes, "<configuration_file/>\n");
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+
+    ASSERT_TRUE(d.OpenJob(notes));
+    EXPECT_TRUE(d.NoBoxWithin(1s)) << "no message";
+    EXPECT_EQ(d.CurrentPage(), 1);
+    EXPECT_EQ(d.ButtonRow(), kButtonRows[1]);
+
+    // The job is still the one opened before: it finishes without a question
+    // and prints from its own file.
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_});
+    ::DeleteFileW(notes.c_str());
+}
+
+TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Gone.sheaf"}));
+    ::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str());
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+
+    Box report = d.WaitForBox();
+    ASSERT_NE(report.window, nullptr);
+    EXPECT_EQ(d.CurrentPage(), 2) << "the report follows the move to the printer settings";
+    EXPECT_EQ(report.caption, S(IDS_CAPTION));
+    EXPECT_NE(report.text.find(L"Gone.sheaf"), std::wstring::npos);
+    EXPECT_EQ(report.text.find(L"Tower.sheaf"), std::wstring::npos);
+    EXPECT_EQ(report.buttons, std::vector<int>{IDOK});
+    Shoot(L"missing-documents-report", report.window);
+    ASSERT_TRUE(d.Answer(report, IDOK));
+
+    EXPECT_TRUE(d.NoBoxWithin(1s));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    EXPECT_TRUE(d.NoBoxWithin(1s)) << "going back does not report again";
+}
+
+TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    e2e::WriteFileBytes(jobPath_, "this is no job file");
+
+    d.Click(IDOK);
+    Box message = d.WaitForBox();
+    ASSERT_NE(message.window, nullptr);
+    EXPECT_EQ(message.caption, S(IDS_CAPTION));
+    EXPECT_EQ(message.text, S(IDS_NOT_A_JOB_FILE));
+    EXPECT_EQ(message.buttons, std::vector<int>{IDOK});
+    Shoot(L"unreadable-job-message", message.window);
+    ASSERT_TRUE(d.Answer(message, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen());
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+}
+
+// A host that calls ShowBatchPrintUI again from a message it handles while
+// the wizard runs gets false at once; the running wizard goes on.
+TEST_F(JobFlowTest, ShowBatchPrintUICalledAgainWhileTheWizardRunsReturnsFalseAtOnce) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    host_->Show();
+    EXPECT_EQ(host_->WaitForShowResult(1), L"0");
+    auto& d = *driver_;
+    EXPECT_TRUE(d.WizardOpen());
+    int frames = 0;
+    d.FindTopLevel([&](HWND w) {
+        if (::GetDlgItem(w, IDC_PAGE_AREA) != nullptr) ++frames;
+        return false;
+    });
+    EXPECT_EQ(frames, 1) << "one wizard over the job";
+
+    OpenJobFromSelectionPage(jobPath_);
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1") << "the first call prints";
+    EXPECT_EQ(host_->LinesAfter(L"show "), (std::vector<std::wstring>{L"0", L"1"}));
+}
+
+TEST_F(JobFlowTest, SavingUnderAnotherNameMakesThatFileTheJobsFileForPrinting) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    const std::wstring copy = folder_ + L"\\saved copy.bpj";
+    ::DeleteFileW(copy.c_str());
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+
+    d.Click(IDC_SAVE_JOB);
+    ASSERT_TRUE(d.ChooseFile(d.WaitForFileDialog(), copy));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !e2e::ReadFileBytes(copy).empty(); }));
+    EXPECT_EQ(e2e::ReadFileBytes(copy), e2e::ReadFileBytes(jobPath_)) << "the same job";
+    EXPECT_EQ(d.CurrentPage(), 3) << "saving stays on the page";
+    EXPECT_TRUE(d.WizardOpen());
+
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "the job equals its new file: no question";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{copy});
+    ::DeleteFileW(copy.c_str());
+}
+
+// After a job printed from its file, the next call reads that file again
+// (else the job would differ from the file and the wizard would ask).
+TEST_F(JobFlowTest, TheNextCallStartsWithTheJobPrintedLast) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_EQ(host_->WaitForShowResult(1), L"1");
+    // The file changes between the calls; read again, the job equals it.
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+    d.Click(IDOK);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "the job read again equals its file";
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 2; }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), (std::vector<std::wstring>{jobPath_, jobPath_}));
+}
+
+// A job opened read-only and changed on disk, answered Yes: the save dialog
+// refuses the job's own file; what happens next depends on the dialog.
+class ReadOnlyJobFlowTest : public JobFlowTest {
+  protected:
+    // Opens the job read-only, changes its file on disk and answers Yes to
+    // the finishing question; returns the save dialog.
+    HWND FinishChangedReadOnlyJob() {
+        writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"});
+        auto& d = *driver_;
+        if (!d.ClickAndWaitForPage(IDOK, 1) || !d.OpenJob(jobPath_, true) || !d.WaitForPage(2) ||
+            !d.ClickAndWaitForPage(IDOK, 3))
+            return nullptr;
+        writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 2);
+        edited_ = e2e::ReadFileBytes(jobPath_);
+        d.Click(IDOK);
+        Box question = d.WaitForBox();
+        if (question.window == nullptr || !d.Answer(question, IDYES)) return nullptr;
+        return d.WaitForFileDialog();
+    }
+    std::string edited_;
+};
+
+TEST_F(ReadOnlyJobFlowTest,
+       TheSaveDialogRefusesTheJobsFileAndCancellingItPrintsTheFileAsLastSaved) {
+    auto& d = *driver_;
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr) << "Yes opens the save dialog";
+    d.TypeAndConfirm(save, jobPath_);
+    Box refusal = d.WaitForBox(save);
+    ASSERT_NE(refusal.window, nullptr);
+    EXPECT_EQ(refusal.text, S(IDS_READONLY_JOB) + L"\r\n(" + jobPath_ + L")");
+    Shoot(L"readonly-job-refusal", refusal.window);
+    ASSERT_TRUE(d.Answer(refusal, IDOK));
+    EXPECT_TRUE(::IsWindow(save)) << "the dialog stays for another name";
+
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(d.WaitForWizardClosed()) << "a cancelled dialog still closes the wizard";
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_});
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "printed as last saved";
+}
+
+TEST_F(ReadOnlyJobFlowTest, ASaveThatFailsIsReportedAndKeepsTheWizardOpenWithNothingPrinted) {
+    auto& d = *driver_;
+    // Another job file, held open by another program, so it cannot be replaced.
+    const std::wstring locked = folder_ + L"\\locked.bpj";
+    e2e::WriteFileBytes(locked, "x");
+    HANDLE holder = ::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr);
+    d.TypeAndConfirm(save, locked);
+    // The dialog asks before it overwrites the other file.
+    Box overwrite = d.WaitForBox(save);
+    if (overwrite.window != nullptr) d.Answer(overwrite, IDYES);
+
+    Box failure = d.WaitForBox();
+    ASSERT_NE(failure.window, nullptr) << "the failed save is reported";
+    EXPECT_EQ(failure.text, S(IDS_JOB_SAVE_FAILED) + L"\r\n(" + locked + L")");
+    ASSERT_TRUE(d.Answer(failure, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen()) << "never reported as success";
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+    EXPECT_EQ(host_->LinesAfter(L"show ").size(), 0u);
+    ::CloseHandle(holder);
+    ::DeleteFileW(locked.c_str());
+}
+
+// The job's file is edited on disk after the job was opened; the finishing
+// question is answered as given.
+struct ChangedCase {
+    const wchar_t* locale;
+    int answer;
+    const char* name;
+};
+
+void PrintTo(const ChangedCase& c, std::ostream* out) { *out << c.name; }
+
+class ChangedJobFlowTest : public WizardFlowTest,
+                           public ::testing::WithParamInterface<ChangedCase> {
+  protected:
+    void SetUp() override { Start(GetParam().locale); }
+};
+
+TEST_P(ChangedJobFlowTest, TheFinishingQuestionDecidesWhatPrints) {
+    const ChangedCase& c = GetParam();
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+    const std::string opened = e2e::ReadFileBytes(jobPath_);
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    // Someone else changes the job's file meanwhile.
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 3));
+    const std::string edited = e2e::ReadFileBytes(jobPath_);
+    ASSERT_NE(opened, edited);
+
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.caption, S(IDS_CAPTION));
+    EXPECT_EQ(question.text,
+              S(IDS_JOB_CHANGED_BEFORE) + L" " + jobPath_ + L" " + S(IDS_JOB_CHANGED_AFTER));
+    EXPECT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    if (c.answer == IDCANCEL) Shoot(L"changed-job-question", question.window);
+    ASSERT_TRUE(d.Answer(question, c.answer));
+
+    if (c.answer == IDCANCEL) {
+        EXPECT_TRUE(d.NoBoxWithin(500ms));
+        EXPECT_TRUE(d.WizardOpen());
+        EXPECT_EQ(d.CurrentPage(), 3);
+        EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited) << "the file is left alone";
+        EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+        return;
+    }
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
+    const std::vector<std::wstring> printed = host_->LinesAfter(L"print ");
+    ASSERT_EQ(printed.size(), 1u);
+    if (c.answer == IDYES) {
+        EXPECT_EQ(printed[0], jobPath_);
+        EXPECT_EQ(e2e::ReadFileBytes(jobPath_), opened) << "the job is saved over its file";
+    } else {
+        EXPECT_NE(printed[0], jobPath_) << "the job prints from a temporary file";
+        EXPECT_EQ(printed[0].substr(printed[0].size() - 4), L".bpj");
+        EXPECT_EQ(e2e::ReadFileBytes(printed[0]), opened) << "which holds the job as it is";
+        EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited) << "the job's file is left alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedJobFlowTest,
+                         ::testing::Values(ChangedCase{L"en-US", IDYES, "Yes"},
+                                           ChangedCase{L"en-US", IDNO, "No"},
+                                           ChangedCase{L"en-US", IDCANCEL, "Cancel"},
+                                           ChangedCase{L"de-DE", IDCANCEL, "CancelGerman"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The frame at 120 DPI: its dialog units grow with the system font, while
+// the page texts keep the pixel sizes of their fonts.
+TEST(HighDpiFlowTest, TheFrameGrowsWithTheSystemDpi) {
+    auto frameWidth = [](const wchar_t* shot) {
+        e2e::HostProcess host(TempFolder() + L"sbp-e2e-record.txt");
+        if (!host.ready()) return 0L;
+        e2e::WizardDriver driver(host.processId());
+        host.Show();
+        if (driver.WaitForWizard() == nullptr || !driver.WaitForPage(0)) return 0L;
+        std::this_thread::sleep_for(400ms);
+        RECT rect{};
+        ::GetWindowRect(driver.frame(), &rect);
+        if (shot != nullptr) {
+            const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
+            ::CreateDirectoryW(folder.c_str(), nullptr);
+            ::CreateDirectoryW((folder + L"\\en-US").c_str(), nullptr);
+            EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\en-US\\" + shot + L".png"));
+        }
+        driver.CloseEverything();
+        host.End();
+        return rect.right - rect.left;
+    };
+    UserValue locale(kLocaleKey, L"Locale");
+    locale.SetString(L"en-US");
+    const long at96 = frameWidth(nullptr);
+    long at120 = 0;
+    {
+        UserValue dpi(kDesktopKey, L"LogPixels");
+        dpi.SetDword(120);
+        at120 = frameWidth(L"1-start-120dpi");
+    }
+    ASSERT_GT(at96, 0);
+    EXPECT_GT(at120, at96 * 11 / 10) << "96 DPI: " << at96 << ", 120 DPI: " << at120;
+    EXPECT_EQ(frameWidth(nullptr), at96) << "the setting is put back";
+}
+
+}  // namespace

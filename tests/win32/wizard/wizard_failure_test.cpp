@@ -1,0 +1,110 @@
+// An error raised inside the running wizard (here: out of memory while the
+// job is compared with its file at the finishing step) ends the modal run,
+// takes the frame and its pages down, leaves the host's window alone, and
+// reaches the caller of ShowBatchPrintUI with nothing handed off; the
+// caller's module state is restored on the way out.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "e2e/wizard_driver.h"
+#include "interface/batch_print_app.h"
+#include "interface/win32_platform.h"
+#include "model/record_errors.h"
+#include "settings/resource_ids.h"
+#include "ui/module_state.h"
+#include "ui/readonly_file_dialog.h"
+#include "win32_test_support.h"
+#include "wizard/win32/wizard_run.h"
+
+namespace {
+
+// The job file of the application, but comparing runs out of memory.
+class FailingCompare : public IJobFileOperations, public IJobFileLoader {
+  public:
+    explicit FailingCompare(CSheafBatchPrintApp& app) : app_(app) {}
+    bool SaveJobFile(const std::wstring& path, bool report) override {
+        return app_.SaveJobFile(path, report);
+    }
+    int CompareJobWithFile() override {
+        ++compares;
+        throw COutOfMemoryError();
+    }
+    int LoadJobFile(const std::wstring& path) override { return app_.LoadJobFile(path); }
+    int compares = 0;
+
+  private:
+    CSheafBatchPrintApp& app_;
+};
+
+int finishedCalls = 0;
+void __cdecl CountFinished() { ++finishedCalls; }
+
+TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothingHandedOff) {
+    Win32Platform real;
+    CSheafBatchPrintApp app(real.platform(),
+                            reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr)));
+    app.InitInstance();
+    ASSERT_NE(app.resourceModule, 0u) << "the en-US resource module beside the test";
+    FailingCompare jobFile(app);
+    CJobFileDialogs dialogs(app, real.messageBoxes);
+    const JobLocationsContext locations{app,
+                                        app,
+                                        app.caption,
+                                        app.productName,
+                                        app.resourceModulePath,
+                                        app.systemVersion(),
+                                        app.platform(),
+                                        jobFile,
+                                        dialogs};
+    const WizardFrameContext context{locations, jobFile, app.openLogWhenDone};
+    HWND frameSeen = nullptr;
+    app.runWizard = [&](WindowHandle parent) { return RunBatchPrintWizard(context, parent); };
+
+    // The host's window.
+    HWND host = ::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+
+    // A user who goes to the last page and finishes.
+    e2e::WizardDriver driver(::GetCurrentProcessId());
+    std::thread user([&] {
+        frameSeen = driver.WaitForWizard();
+        if (frameSeen == nullptr) return;
+        for (int page = 1; page <= 3; ++page) driver.ClickAndWaitForPage(IDOK, page);
+        driver.Click(IDOK);
+        if (!driver.WaitForWizardClosed()) driver.CloseEverything();
+    });
+
+    const auto outer = reinterpret_cast<HINSTANCE>(0x1000);
+    CResourceHandleScope caller(outer);
+    CommonPrintProperties settings{};
+    bool result = true;
+    bool raised = false;
+    try {
+        // The module's state for the call, as every export takes it.
+        CResourceHandleScope module(reinterpret_cast<HINSTANCE>(app.CurrentResourceModule()));
+        result =
+            app.ShowBatchPrintUI(reinterpret_cast<WindowHandle>(host), &settings, &CountFinished);
+    } catch (const COutOfMemoryError&) {
+        raised = true;
+        result = false;
+    }
+    user.join();
+
+    ASSERT_NE(frameSeen, nullptr) << "the wizard was shown";
+    EXPECT_TRUE(raised) << "the error reached the caller, not the window procedure's caller";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(jobFile.compares, 1);
+    EXPECT_FALSE(::IsWindow(frameSeen)) << "the frame and its pages have gone";
+    EXPECT_TRUE(::IsWindow(host)) << "the host's window is only borrowed";
+    EXPECT_EQ(CurrentResourceHandle(), outer);
+    EXPECT_EQ(app.printProcess, 0u) << "nothing was handed off";
+    EXPECT_EQ(app.onFinished, nullptr);
+    EXPECT_EQ(finishedCalls, 0);
+    ::DestroyWindow(host);
+}
+
+}  // namespace
