@@ -11,13 +11,20 @@ SheafColorMode SheafColorModeFromCode(std::int32_t code) {
     }
 }
 
+namespace {
+
+// Rec. 601 luma in integers, rounded.
+std::uint8_t Luma(SheafColor c) {
+    return static_cast<std::uint8_t>((299u * c.red + 587u * c.green + 114u * c.blue + 500u) /
+                                     1000u);
+}
+
+}  // namespace
+
 SheafColor SheafApplyColorMode(SheafColor color, SheafColorMode mode) {
     switch (mode) {
         case SheafColorMode::kGrayscale: {
-            // Rec. 601 luma in integers, rounded.
-            const unsigned luma =
-                (299u * color.red + 587u * color.green + 114u * color.blue + 500u) / 1000u;
-            const auto level = static_cast<std::uint8_t>(luma);
+            const std::uint8_t level = Luma(color);
             return {level, level, level};
         }
         case SheafColorMode::kBlackAndWhite:
@@ -27,4 +34,9 @@ SheafColor SheafApplyColorMode(SheafColor color, SheafColorMode mode) {
             break;
     }
     return color;
+}
+
+SheafColor SheafApplyColorModeToFill(SheafColor color, SheafColorMode mode) {
+    if (mode != SheafColorMode::kBlackAndWhite) return SheafApplyColorMode(color, mode);
+    return Luma(color) < 128 ? SheafColor{0, 0, 0} : SheafColor{255, 255, 255};
 }

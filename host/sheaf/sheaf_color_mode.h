@@ -16,7 +16,12 @@ enum class SheafColorMode : std::int32_t {
 // shared record, job files): an unknown code prints in colour.
 SheafColorMode SheafColorModeFromCode(std::int32_t code);
 
-// The colour an item is drawn in under a mode. Grayscale keeps the
+// The colour a line or text is drawn in under a mode. Grayscale keeps the
 // luminance; black and white draws everything black except pure white, so
 // white items stay invisible on white paper as they are in colour.
 SheafColor SheafApplyColorMode(SheafColor color, SheafColorMode mode);
+
+// The colour a filled area is drawn in. As for lines, except that in black
+// and white a fill is black only when it is dark (luminance below half):
+// light fills become white, so they do not bury the lines on them.
+SheafColor SheafApplyColorModeToFill(SheafColor color, SheafColorMode mode);

@@ -1,8 +1,8 @@
 // Telling the forms apart, and Sheaf documents as files on disk.
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "sheaf/sheaf_binary_layout.h"
@@ -40,10 +40,17 @@ std::optional<SheafForm> SheafDetectForm(std::span<const std::uint8_t> bytes) {
 }
 
 SheafForm SheafFormForPath(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return ext == ".sheafx" ? SheafForm::kText : SheafForm::kBinary;
+    // Compared in the path's own characters: converting a name to narrow
+    // text can fail for characters of other code pages.
+    const std::filesystem::path::string_type ext = path.extension().native();
+    constexpr std::string_view kText = ".sheafx";
+    if (ext.size() != kText.size()) return SheafForm::kBinary;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        auto c = ext[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+        if (c != static_cast<decltype(c)>(kText[i])) return SheafForm::kBinary;
+    }
+    return SheafForm::kText;
 }
 
 SheafReadResult ReadSheafFile(std::span<const std::uint8_t> bytes) {

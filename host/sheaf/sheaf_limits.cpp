@@ -20,9 +20,12 @@ std::string CheckPoints(const std::vector<SheafPoint>& points, std::size_t minim
     return {};
 }
 
+// How a shape counts against the document's point limit; both readers count
+// the same way as they go.
 std::size_t PointCount(const SheafShape& shape) {
     if (const auto* p = std::get_if<SheafPolyline>(&shape)) return p->points.size();
     if (const auto* a = std::get_if<SheafFilledArea>(&shape)) return a->outline.size();
+    if (std::holds_alternative<SheafText>(shape)) return 0;
     return 2;
 }
 
@@ -73,6 +76,8 @@ std::string SheafValidatePaper(const SheafPaper& paper) {
     if (paper.firstExtent > kSheafMaxExtent || paper.secondExtent > kSheafMaxExtent)
         return "a paper extent is larger than " +
                std::to_string(static_cast<long>(kSheafMaxExtent));
+    if (paper.firstExtent < kSheafMinExtent || paper.secondExtent < kSheafMinExtent)
+        return "a paper extent is smaller than 0.001";
     if (paper.unitsCode < kSheafUnitsNone || paper.unitsCode > kSheafUnitsCentimetres)
         return "unknown units code " + std::to_string(paper.unitsCode);
     return {};

@@ -20,6 +20,9 @@ inline constexpr std::size_t kSheafMaxFileBytes = 64u * 1024u * 1024u;
 // Paper extents, coordinates, radii, heights and pen widths stay within this
 // magnitude (sheet units), so any transform to device units stays finite.
 inline constexpr double kSheafMaxExtent = 1.0e6;
+// The smallest paper extent: fitting a smaller sheet to a page would scale
+// coordinates beyond what a double holds.
+inline constexpr double kSheafMinExtent = 1.0e-3;
 inline constexpr double kSheafMaxCoordinate = 1.0e7;
 inline constexpr std::size_t kSheafMaxXmlDepth = 16;  // the text form nests four deep
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "sheaf/sheaf_limits.h"
+
 namespace {
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -53,6 +55,8 @@ SheafPageSelection Failure(std::string why) {
 }  // namespace
 
 SheafPageSelection SheafParsePageRange(std::wstring_view text, std::size_t sheetCount) {
+    // The count sizes what is built here; no document has more sheets.
+    if (sheetCount > kSheafMaxSheets) return Failure("more sheets than a document can hold");
     if (text.size() > kSheafMaxRangeTextLength)
         return Failure("the page range is longer than " + std::to_string(kSheafMaxRangeTextLength) +
                        " characters");
@@ -97,6 +101,7 @@ SheafPageSelection SheafParsePageRange(std::wstring_view text, std::size_t sheet
 SheafPageSelection SheafSelectSheets(std::int32_t pageRangeChoice, std::wstring_view rangeText,
                                      std::size_t sheetCount) {
     if (pageRangeChoice == kSheafPageRangeText) return SheafParsePageRange(rangeText, sheetCount);
+    if (sheetCount > kSheafMaxSheets) return Failure("more sheets than a document can hold");
     SheafPageSelection s;
     for (std::size_t n = 1; n <= sheetCount; ++n) s.sheets.push_back(n);
     s.ok = !s.sheets.empty();

@@ -26,8 +26,9 @@ struct SheafPageSelection {
 // range "first-last" or an open range "first-" to the last sheet; white
 // space around numbers is allowed. Numbers start at 1; parts beyond the last
 // sheet are dropped. An empty result, a malformed item, 0, a range whose end
-// lies before its start, or a text longer than kSheafMaxRangeTextLength is
-// an error.
+// lies before its start, a text longer than kSheafMaxRangeTextLength, or a
+// sheet count beyond what a document can hold (kSheafMaxSheets) is an
+// error.
 SheafPageSelection SheafParsePageRange(std::wstring_view text, std::size_t sheetCount);
 
 // The sheets a record's choice and text select.

@@ -3,10 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sheaf/sheaf_limits.h"
+
 namespace {
 
-double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-double NonNegative(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+// Page areas come from devices and records: sizes beyond this many device
+// units (or device units per millimetre) are taken as this many, so every
+// product of the transform stays finite.
+constexpr double kMaxDeviceValue = 1.0e9;
+
+double Finite(double v, double fallback) {
+    return std::isfinite(v) ? std::clamp(v, -kMaxDeviceValue, kMaxDeviceValue) : fallback;
+}
+double NonNegative(double v) {
+    return std::isfinite(v) && v > 0 ? std::min(v, kMaxDeviceValue) : 0;
+}
+// A sheet side the transform works with: a sheet without paper may have a
+// content box smaller than the smallest paper.
+double SheetSide(double v) {
+    return std::isfinite(v) && v > 0 ? std::clamp(v, kSheafMinExtent, 1.0e12) : 1;
+}
 
 void Grow(double& width, double& height, SheafPoint p, double dx = 0, double dy = 0) {
     width = std::max(width, p.x + dx);
@@ -42,8 +58,8 @@ SheafSheetExtent SheafExtentOf(const SheafSheet& sheet) {
     for (const SheafItem& item : sheet.content) growShape(item.shape);
     for (const SheafShape& shape : sheet.markup.shapes) growShape(shape);
     SheafSheetExtent extent;
-    extent.width = std::isfinite(width) && width > 0 ? width : 1;
-    extent.height = std::isfinite(height) && height > 0 ? height : 1;
+    extent.width = SheetSide(width);
+    extent.height = SheetSide(height);
     return extent;
 }
 
@@ -67,8 +83,8 @@ SheafOrientation SheafOrientationFor(const SheafSheetExtent& sheet) {
 SheafPageTransform SheafComputePageTransform(const SheafSheetExtent& sheet,
                                              const SheafPageArea& page,
                                              const SheafPlacement& placement) {
-    const double w = std::isfinite(sheet.width) && sheet.width > 0 ? sheet.width : 1;
-    const double h = std::isfinite(sheet.height) && sheet.height > 0 ? sheet.height : 1;
+    const double w = SheetSide(sheet.width);
+    const double h = SheetSide(sheet.height);
     const double paperW = NonNegative(page.paperWidth);
     const double paperH = NonNegative(page.paperHeight);
     const double areaW = NonNegative(page.drawableWidth);

@@ -10,7 +10,8 @@
 #include "sheaf/sheaf_document.h"
 
 // The size a sheet is drawn at: its paper's extents, or for a sheet without
-// paper the box around its content from the origin (1 x 1 when empty).
+// paper the box around its content from the origin (1 x 1 when empty, and
+// no side smaller than the smallest paper extent).
 struct SheafSheetExtent {
     double width = 1;
     double height = 1;

@@ -11,7 +11,10 @@ class ShapeDrawer {
   public:
     ShapeDrawer(const SheafPageTransform& t, ISheafCanvas& canvas) : t_(t), canvas_(canvas) {}
 
-    void Draw(const SheafShape& shape, SheafColor color, double penWidth) {
+    void Draw(const SheafShape& shape, SheafColor original, SheafColorMode mode, double penWidth) {
+        const SheafColor color = std::holds_alternative<SheafFilledArea>(shape)
+                                     ? SheafApplyColorModeToFill(original, mode)
+                                     : SheafApplyColorMode(original, mode);
         const double width = penWidth * t_.scaleX;
         if (const auto* l = std::get_if<SheafLine>(&shape)) {
             const SheafDevicePoint pts[] = {t_.Map(l->from), t_.Map(l->to)};
@@ -80,9 +83,8 @@ void SheafRenderSheet(const SheafSheet& sheet, const SheafPageTransform& transfo
     }
     ShapeDrawer drawer(transform, canvas);
     for (const SheafItem& item : sheet.content)
-        drawer.Draw(item.shape, SheafApplyColorMode(item.color, options.sheetMode), item.penWidth);
+        drawer.Draw(item.shape, item.color, options.sheetMode, item.penWidth);
     if (!options.drawMarkup) return;
-    const SheafColor markupColor = SheafApplyColorMode(sheet.markup.color, options.markupMode);
     for (const SheafShape& shape : sheet.markup.shapes)
-        drawer.Draw(shape, markupColor, sheet.markup.penWidth);
+        drawer.Draw(shape, sheet.markup.color, options.markupMode, sheet.markup.penWidth);
 }

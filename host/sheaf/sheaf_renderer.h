@@ -1,6 +1,7 @@
 // Draws one sheet onto a canvas: the paper (white), the content in its
 // colours under the sheet colour mode, then the markup layer in its colour
-// under the markup colour mode.
+// under the markup colour mode (lines and text by SheafApplyColorMode,
+// filled areas by SheafApplyColorModeToFill).
 #pragma once
 
 #include "sheaf/sheaf_canvas.h"

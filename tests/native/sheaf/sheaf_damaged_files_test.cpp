@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "native/sheaf/sheaf_test_documents.h"
 #include "sheaf/sheaf_binary_layout.h"
@@ -163,6 +164,9 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
         {"negative extent", sheetWith([&](Payload& p) { p.Paper(-210, 297, 1); }), "not positive"},
         {"zero extent", sheetWith([&](Payload& p) { p.Paper(210, 0, 1); }), "not positive"},
         {"huge extent", sheetWith([&](Payload& p) { p.Paper(1e300, 1, 1); }), "larger than"},
+        {"tiny extent", sheetWith([&](Payload& p) { p.Paper(1, 1e-300, 1); }), "smaller than"},
+        {"denormal extent", sheetWith([&](Payload& p) { p.Paper(4.9e-324, 1, 1); }),
+         "smaller than"},
         {"units 3", sheetWith([&](Payload& p) { p.Paper(1, 1, 3); }), "units code 3"},
         {"units -2", sheetWith([&](Payload& p) { p.Paper(1, 1, -2); }), "units code -2"},
         {"paper flag 2", sheetWith([&](Payload& p) { p.U8(2); }), "paper flag"},
@@ -212,9 +216,31 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
         ExpectRefused(ReadSheafBinary(Wrap(c.payload.bytes)), c.error, c.name);
 }
 
-TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
-    // Sheets: the writer writes the most the reader reads, and neither
-    // goes one further.
+// Each limit from both sides: the writers write the most the readers read,
+// and neither goes one further.
+TEST(SheafLimits, PaperExtents) {
+    // Paper extents: the smallest and the largest are read back; beyond
+    // either, neither writer nor reader takes them.
+    for (const auto& [first, second, ok] : {std::tuple{kSheafMinExtent, kSheafMaxExtent, true},
+                                            std::tuple{kSheafMinExtent * 0.999, 1.0, false},
+                                            std::tuple{1.0, kSheafMaxExtent * 1.001, false}}) {
+        SheafDocument paper;
+        paper.sheets.emplace_back();
+        paper.sheets[0].paper = SheafPaper{first, second, kSheafUnitsInches};
+        for (SheafForm form : {SheafForm::kBinary, SheafForm::kText}) {
+            const SheafWriteResult w = WriteSheafFile(paper, form);
+            EXPECT_EQ(w.ok, ok) << first << " " << second;
+            if (w.ok) {
+                EXPECT_EQ(ReadSheafFile(w.bytes).document, paper);
+            }
+        }
+        Payload p;
+        p.U32(1).Paper(first, second, 0).U32(0).NoMarkup();
+        EXPECT_EQ(ReadSheafBinary(Wrap(p.bytes)).ok, ok) << first << " " << second;
+    }
+}
+
+TEST(SheafLimits, Sheets) {
     SheafDocument doc;
     doc.sheets.resize(kSheafMaxSheets);
     const SheafWriteResult most = WriteSheafBinary(doc);
@@ -228,7 +254,31 @@ TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
     over.U32(kSheafMaxSheets + 1);
     for (std::size_t i = 0; i <= kSheafMaxSheets; ++i) over.U8(0).U32(0).NoMarkup();
     ExpectRefused(ReadSheafBinary(Wrap(over.bytes)), "more than 10000 sheets", "sheets + 1");
+}
 
+TEST(SheafLimits, ItemsOfASheet) {
+    // Content and markup apart.
+    SheafDocument items;
+    items.sheets.emplace_back();
+    for (std::size_t i = 0; i < kSheafMaxItemsPerSheet; ++i) {
+        SheafAddItem(items.sheets[0], SheafText{{0, 0}, 1, ""}, {0, 0, 0});
+        SheafAddMarkup(items.sheets[0], SheafText{{0, 0}, 1, ""});
+    }
+    const SheafWriteResult mostItems = WriteSheafBinary(items);
+    ASSERT_TRUE(mostItems.ok) << mostItems.error;
+    EXPECT_EQ(ReadSheafBinary(mostItems.bytes).document, items);
+    std::vector<std::uint8_t> oneMore(mostItems.bytes.begin() + kSheafBinaryHeaderSize,
+                                      mostItems.bytes.end());
+    oneMore[5] = static_cast<std::uint8_t>(oneMore[5] + 1);  // content count, low byte
+    Payload text;
+    text.U8(0).U8(0).U8(0).F64(0).U8(kSheafBinaryText).F64(0).F64(0).F64(1).U32(0);
+    oneMore.insert(oneMore.begin() + 9, text.bytes.begin(), text.bytes.end());
+    ExpectRefused(ReadSheafBinary(Wrap(oneMore)), "more than 100000 items", "items + 1");
+    SheafAddMarkup(items.sheets[0], SheafText{{0, 0}, 1, ""});
+    EXPECT_FALSE(WriteSheafBinary(items).ok);
+}
+
+TEST(SheafLimits, Points) {
     // Points of one shape.
     SheafDocument points;
     points.sheets.emplace_back();
@@ -255,6 +305,12 @@ TEST(SheafDamagedFiles, LimitsHoldFromBothSides) {
     const SheafWriteResult all = WriteSheafBinary(total);
     ASSERT_TRUE(all.ok) << all.error;
     EXPECT_TRUE(ReadSheafBinary(all.bytes).ok);
+    // Texts count no points: one more still goes both ways.
+    SheafDocument withText = total;
+    SheafAddItem(withText.sheets[0], SheafText{{0, 0}, 1, "t"}, {0, 0, 0});
+    const SheafWriteResult textToo = WriteSheafBinary(withText);
+    ASSERT_TRUE(textToo.ok) << textToo.error;
+    EXPECT_EQ(ReadSheafBinary(textToo.bytes).document, withText);
     SheafAddItem(total.sheets[0], SheafLine{{0, 0}, {1, 1}}, {0, 0, 0});
     EXPECT_FALSE(WriteSheafBinary(total).ok);
     // The reader counts too: the extra line appended by hand.

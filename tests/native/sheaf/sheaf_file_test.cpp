@@ -65,6 +65,10 @@ TEST(SheafFile, SavesAndLoadsBothFormsByContent) {
     EXPECT_EQ(SheafFormForPath("a/b.SheafX"), SheafForm::kText);
     EXPECT_EQ(SheafFormForPath("a/b.sheaf"), SheafForm::kBinary);
     EXPECT_EQ(SheafFormForPath("a/b.sheafx.bak"), SheafForm::kBinary);
+    EXPECT_EQ(SheafFormForPath(std::filesystem::path(u8"\u30B7.\u30B7\u30FC\u30C8")),
+              SheafForm::kBinary);
+    EXPECT_EQ(SheafFormForPath(std::filesystem::path(u8"\u30B7\u30FC\u30C8.sheafX")),
+              SheafForm::kText);
 }
 
 TEST(SheafFile, AFailedSaveLeavesTheOldFileAsItWas) {

@@ -1,6 +1,9 @@
 // The page range text and choice of the print settings records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_page_range.h"
 
 namespace {
@@ -80,6 +83,18 @@ TEST(SheafPageRange, ChoiceSelectsAllOrTheText) {
     for (std::int32_t code : {0, -1, 3, INT32_MAX})
         EXPECT_EQ(SheafSelectSheets(code, L"2", 3).sheets, (Sheets{1, 2, 3})) << code;
     EXPECT_FALSE(SheafSelectSheets(kSheafPageRangeAll, L"", 0).ok);
+    // Counts come from documents; one beyond what a document holds is refused
+    // instead of being built.
+    EXPECT_EQ(SheafSelectSheets(kSheafPageRangeAll, L"", kSheafMaxSheets).sheets.size(),
+              kSheafMaxSheets);
+    EXPECT_EQ(SheafSelectSheets(kSheafPageRangeText, L"3-", kSheafMaxSheets).sheets.size(),
+              kSheafMaxSheets - 2);
+    for (std::int32_t choice : {kSheafPageRangeAll, kSheafPageRangeText}) {
+        const SheafPageSelection s = SheafSelectSheets(choice, L"1", SIZE_MAX);
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.sheets.empty());
+        EXPECT_NE(s.error.find("more sheets"), std::string::npos) << s.error;
+    }
 }
 
 }  // namespace

@@ -124,14 +124,16 @@ TEST(SheafPageTransform, HostilePagesGiveFiniteTransforms) {
         {inf, inf, -inf, inf, inf, inf, inf, inf},
         {-100, -100, -5, -5, -100, -100, -1, -1},
         {100, 100, 500, 500, 10, 10, 1, 1},  // drawable area off the paper
+        {1e308, 1e308, -1e308, 1e308, 1e308, 1e308, 1e308, 1e308},
     };
-    const SheafSheetExtent sheets[] = {{100, 50, 1}, {nan, 0, 1}, {-1, inf, 0}};
+    const SheafSheetExtent sheets[] = {
+        {100, 50, 1}, {nan, 0, 1}, {-1, inf, 0}, {1e-300, 1e-300, 0}, {1e300, 1e300, 2}};
     for (const SheafPageArea& page : pages)
         for (const SheafSheetExtent& sheet : sheets)
             for (std::int32_t a = -1; a <= 6; ++a)
                 for (bool fit : {true, false}) {
                     const SheafPageTransform t =
-                        SheafComputePageTransform(sheet, page, {fit, 1000000, a});
+                        SheafComputePageTransform(sheet, page, {fit, INT32_MAX, a});
                     const SheafDevicePoint p = t.Map({1e7, -1e7});
                     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) &&
                                 std::isfinite(t.scaleX) && std::isfinite(t.scaleY) &&

@@ -15,6 +15,7 @@ constexpr SheafColor kOrange{255, 128, 0};
 constexpr SheafColor kBlue{0, 0, 255};
 constexpr SheafColor kWhite{255, 255, 255};
 constexpr SheafColor kGreen{0, 160, 0};
+constexpr SheafColor kSand{235, 210, 140};
 
 SheafSheet ColouredSheet() {
     SheafSheet sheet;
@@ -22,6 +23,7 @@ SheafSheet ColouredSheet() {
     SheafAddItem(sheet, SheafLine{{0, 0}, {10, 10}}, kOrange, 0.5);
     SheafAddItem(sheet, SheafFilledArea{{{0, 0}, {1, 0}, {1, 1}}}, kBlue);
     SheafAddItem(sheet, SheafText{{5, 5}, 2, "note"}, kWhite);
+    SheafAddItem(sheet, SheafFilledArea{{{0, 0}, {1, 0}, {1, 1}}}, kSand);
     sheet.markup.color = kGreen;
     sheet.markup.penWidth = 0.25;
     SheafAddMarkup(sheet, SheafLine{{1, 1}, {2, 2}});
@@ -47,29 +49,32 @@ TEST(SheafRenderer, ColourModesChangeSheetAndMarkupApart) {
     const SheafColor orangeGrey{151, 151, 151};
     const SheafColor blueGrey{29, 29, 29};
     const SheafColor greenGrey{94, 94, 94};
+    const SheafColor sandGrey{209, 209, 209};
     const SheafColor black{0, 0, 0};
+    // In black and white the dark blue fill goes black and the light sand
+    // fill white; lines and text go black unless white.
     const struct {
         SheafColorMode sheet, markup;
-        std::vector<SheafColor> expected;  // paper, 3 content items, 2 markup shapes
+        std::vector<SheafColor> expected;  // paper, 4 content items, 2 markup shapes
     } cases[] = {
         {SheafColorMode::kColor,
          SheafColorMode::kColor,
-         {kWhite, kOrange, kBlue, kWhite, kGreen, kGreen}},
+         {kWhite, kOrange, kBlue, kWhite, kSand, kGreen, kGreen}},
         {SheafColorMode::kGrayscale,
          SheafColorMode::kColor,
-         {kWhite, orangeGrey, blueGrey, kWhite, kGreen, kGreen}},
+         {kWhite, orangeGrey, blueGrey, kWhite, sandGrey, kGreen, kGreen}},
         {SheafColorMode::kBlackAndWhite,
          SheafColorMode::kColor,
-         {kWhite, black, black, kWhite, kGreen, kGreen}},
+         {kWhite, black, black, kWhite, kWhite, kGreen, kGreen}},
         {SheafColorMode::kColor,
          SheafColorMode::kGrayscale,
-         {kWhite, kOrange, kBlue, kWhite, greenGrey, greenGrey}},
+         {kWhite, kOrange, kBlue, kWhite, kSand, greenGrey, greenGrey}},
         {SheafColorMode::kColor,
          SheafColorMode::kBlackAndWhite,
-         {kWhite, kOrange, kBlue, kWhite, black, black}},
+         {kWhite, kOrange, kBlue, kWhite, kSand, black, black}},
         {SheafColorMode::kBlackAndWhite,
          SheafColorMode::kGrayscale,
-         {kWhite, black, black, kWhite, greenGrey, greenGrey}},
+         {kWhite, black, black, kWhite, kWhite, greenGrey, greenGrey}},
     };
     for (const auto& c : cases) {
         CSheafRecordingCanvas canvas;
@@ -94,12 +99,19 @@ TEST(SheafRenderer, ColourModeCodesAreThoseOfTheRecords) {
     EXPECT_EQ(SheafApplyColorMode({255, 255, 254}, SheafColorMode::kBlackAndWhite),
               (SheafColor{0, 0, 0}));
     EXPECT_EQ(SheafApplyColorMode(kWhite, SheafColorMode::kGrayscale), kWhite);
+    // Fills in black and white split at half luminance, from both sides.
+    EXPECT_EQ(SheafApplyColorModeToFill({127, 127, 127}, SheafColorMode::kBlackAndWhite),
+              (SheafColor{0, 0, 0}));
+    EXPECT_EQ(SheafApplyColorModeToFill({128, 128, 128}, SheafColorMode::kBlackAndWhite), kWhite);
+    EXPECT_EQ(SheafApplyColorModeToFill(kSand, SheafColorMode::kGrayscale),
+              (SheafColor{209, 209, 209}));
+    EXPECT_EQ(SheafApplyColorModeToFill(kSand, SheafColorMode::kColor), kSand);
 }
 
 TEST(SheafRenderer, DrawsPaperContentThenMarkupWhereTheTransformSays) {
     CSheafRecordingCanvas canvas;
     SheafRenderSheet(ColouredSheet(), Double(50), {}, canvas);
-    ASSERT_EQ(canvas.calls.size(), 6u);
+    ASSERT_EQ(canvas.calls.size(), 7u);
     // The paper, y flipped: sheet (0,0) is the device's lower left.
     EXPECT_EQ(canvas.calls[0].kind, Kind::kFill);
     EXPECT_EQ(canvas.calls[0].points,
@@ -112,15 +124,15 @@ TEST(SheafRenderer, DrawsPaperContentThenMarkupWhereTheTransformSays) {
     EXPECT_EQ(canvas.calls[3].points, (std::vector<SheafDevicePoint>{{10, 90}}));
     EXPECT_DOUBLE_EQ(canvas.calls[3].size, 4.0);
     EXPECT_EQ(canvas.calls[3].text, "note");
-    EXPECT_DOUBLE_EQ(canvas.calls[4].size, 0.5);  // the markup layer's pen
-    EXPECT_EQ(canvas.calls[5].text, "fix");
+    EXPECT_DOUBLE_EQ(canvas.calls[5].size, 0.5);  // the markup layer's pen
+    EXPECT_EQ(canvas.calls[6].text, "fix");
 
     CSheafRecordingCanvas bare;
     SheafRenderOptions options;
     options.drawPaper = false;
     options.drawMarkup = false;
     SheafRenderSheet(ColouredSheet(), Double(50), options, bare);
-    ASSERT_EQ(bare.calls.size(), 3u);
+    ASSERT_EQ(bare.calls.size(), 4u);
     EXPECT_EQ(bare.calls[0].color, kOrange);
 }
 

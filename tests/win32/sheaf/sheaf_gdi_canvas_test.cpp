@@ -9,52 +9,13 @@
 
 #include "sheaf/sheaf_renderer.h"
 #include "sheaf/win32/sheaf_gdi_canvas.h"
+#include "win32/sheaf/memory_bitmap.h"
 
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
-
-// A top-down 32-bit bitmap selected into a memory device context.
-class MemoryBitmap {
-  public:
-    MemoryBitmap() : dc_(::CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        old_ = ::SelectObject(dc_, bitmap_);
-        // Grey background, so the paper's white is visible as drawn.
-        for (int i = 0; i < kWidth * kHeight; ++i) bits_[i] = 0x00808080;
-    }
-    ~MemoryBitmap() {
-        ::SelectObject(dc_, old_);
-        ::DeleteObject(bitmap_);
-        ::DeleteDC(dc_);
-    }
-    MemoryBitmap(const MemoryBitmap&) = delete;
-    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
-
-    HDC Dc() const { return dc_; }
-    SheafColor Pixel(int x, int y) {
-        ::GdiFlush();
-        const std::uint32_t v = bits_[y * kWidth + x];
-        return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                static_cast<std::uint8_t>(v)};
-    }
-
-  private:
-    HDC dc_;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-};
+using sheaftest::kHeight;
+using sheaftest::kWidth;
+using sheaftest::MemoryBitmap;
 
 // A 200 x 100 sheet drawn one unit to one pixel: an orange block on the
 // left, a thick blue line across the middle, a green markup block on the
@@ -104,7 +65,8 @@ TEST(SheafGdiCanvas, SheetAndMarkupModesChangePixelsApart) {
     options.sheetMode = SheafColorMode::kBlackAndWhite;
     options.markupMode = SheafColorMode::kColor;
     Render(second, ColouredSheet(), options);
-    EXPECT_EQ(second.Pixel(35, 50), (SheafColor{0, 0, 0}));
+    EXPECT_EQ(second.Pixel(35, 50), (SheafColor{255, 255, 255}));  // a light fill
+    EXPECT_EQ(second.Pixel(100, 50), (SheafColor{0, 0, 0}));
     EXPECT_EQ(second.Pixel(165, 50), (SheafColor{0, 160, 0}));
 }
 

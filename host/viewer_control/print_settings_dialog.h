@@ -1,0 +1,25 @@
+// The host's print settings dialog. It finds the batch print module's shared
+// record through the "BatchPrint" value of the printing key, starts from the
+// settings in it, and on OK hands the chosen settings back to the module by
+// calling its SetBatchPrintProp with a record of its own, before it returns.
+// Cancel hands nothing back. Its texts are English only.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "sheaf/sheaf_document.h"
+
+enum class PrintSettingsOutcome {
+    kConfirmed,  // the settings were handed back
+    kCancelled,  // the user cancelled; nothing was handed back
+    kNoRecord,   // no batch print waits for settings; the user was told
+    kFailed,     // the dialog could not be shown
+};
+
+// owner: the window the dialog is owned by (and disables while it runs).
+// document: the open document, for the preview of its first sheet (may be
+// null).
+PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
+                                             std::shared_ptr<const SheafDocument> document);

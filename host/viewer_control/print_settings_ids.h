@@ -1,0 +1,27 @@
+// Identifiers of the print settings dialog's template and controls.
+#pragma once
+
+#define IDD_PRINT_SETTINGS 100
+
+#define IDC_PRINTER 1001
+#define IDC_PAPER 1002
+#define IDC_PAPER_SIZE 1003
+#define IDC_USE_SHEAF_PAPER 1004
+#define IDC_PORTRAIT 1005
+#define IDC_LANDSCAPE 1006
+#define IDC_SHEET_COLOR 1007
+#define IDC_MARKUP_COLOR 1008
+#define IDC_FIT_TO_PAPER 1009
+#define IDC_SCALE 1010
+#define IDC_SCALE_VALUE 1011
+#define IDC_ALIGNMENT 1012
+#define IDC_COPIES 1013
+#define IDC_COPIES_SPIN 1014
+#define IDC_COLLATE 1015
+#define IDC_REVERSE_ORDER 1016
+#define IDC_RANGE_ALL 1017
+#define IDC_RANGE_TEXT 1018
+#define IDC_RANGE 1019
+#define IDC_PRINT_AS_IMAGE 1020
+#define IDC_PREVIEW 1021
+#define IDC_PREVIEW_LABEL 1022
