@@ -86,6 +86,14 @@ void CSelectionPageRules::OnAdd() {
     window_.SendToFrame(UM_LOCK_NAVIGATION, 0);
     notAdded_.clear();
 
+    // Room for every selected node at once: an Add of thousands of documents
+    // then never moves the job's entries while it grows.
+    std::size_t selected = 0;
+    for (TreeItem node = tree_.FirstSelected(); node != kNoTreeItem;
+         node = tree_.NextSelected(node))
+        ++selected;
+    context_.job.jobEntries.Reserve(context_.job.jobEntries.Size() + selected);
+
     for (TreeItem node = tree_.FirstSelected(); node != kNoTreeItem;
          node = tree_.NextSelected(node)) {
         // Tested as each node is reached: an entry just added through an

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fake/fake_text.h"
@@ -207,5 +208,5 @@ class FakeDocumentViewer : public IDocumentViewer {
     bool created = true;
     int loads = 0;
     std::wstring open;
-    std::map<std::wstring, ViewerSections> documents;
+    std::unordered_map<std::wstring, ViewerSections> documents;
 };
