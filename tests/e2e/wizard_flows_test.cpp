@@ -140,7 +140,7 @@ class JobWriter {
     CSheafBatchPrintApp app_;
 };
 
-class WizardFlowTest : public ::testing::Test {
+class HostedWizardTest : public ::testing::Test {
   protected:
     void Start(const std::wstring& locale) {
         locale_ = locale;
@@ -209,7 +209,7 @@ class WizardFlowTest : public ::testing::Test {
     JobWriter writer_;
 };
 
-class LocaleFlowTest : public WizardFlowTest, public ::testing::WithParamInterface<std::wstring> {
+class LocaleFlowTest : public HostedWizardTest, public ::testing::WithParamInterface<std::wstring> {
   protected:
     void SetUp() override { Start(GetParam()); }
 };
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleFlowTest, ::testing::Values(L"en-US", L"
                                                            : std::string("deDE");
                          });
 
-class JobFlowTest : public WizardFlowTest {
+class JobFlowTest : public HostedWizardTest {
   protected:
     void SetUp() override { Start(L"en-US"); }
 };
@@ -348,7 +348,13 @@ TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     EXPECT_TRUE(d.NoBoxWithin(1s)) << "going back does not report again";
 }
 
-TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
+class LocaleJobFlowTest : public HostedWizardTest,
+                          public ::testing::WithParamInterface<std::wstring> {
+  protected:
+    void SetUp() override { Start(GetParam()); }
+};
+
+TEST_P(LocaleJobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage) {
     ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
     OpenJobFromSelectionPage(jobPath_);
     auto& d = *driver_;
@@ -369,6 +375,70 @@ TEST_F(JobFlowTest, AJobWhoseFileCanNoLongerBeReadKeepsTheWizardOpenWithAMessage
     EXPECT_EQ(d.CurrentPage(), 3);
     EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
 }
+
+// A job printed from a temporary file is no longer saved anywhere: the next
+// call deletes that file and starts with the job's entries and no file, so
+// finishing asks whether to save it.
+TEST_P(LocaleJobFlowTest, ANeverSavedJobIsSavedAsTheUserAnswers) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 4));
+    d.Click(IDOK);
+    Box changed = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(changed, IDNO)) << "printed from a temporary file";
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 1; }));
+    const std::wstring firstTemporary = host_->LinesAfter(L"print ")[0];
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    EXPECT_TRUE(e2e::ReadFileBytes(firstTemporary).empty()) << "the temporary file is deleted";
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+
+    // Cancel stays.
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.caption, S(IDS_CAPTION));
+    EXPECT_EQ(question.text, S(IDS_SAVE_NEW_JOB));
+    EXPECT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    Shoot(L"never-saved-question", question.window);
+    ASSERT_TRUE(d.Answer(question, IDCANCEL));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+    EXPECT_EQ(d.CurrentPage(), 3);
+
+    // Yes with the save dialog cancelled stays.
+    d.Click(IDOK);
+    question = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    HWND save = d.WaitForFileDialog();
+    ASSERT_NE(save, nullptr);
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(save); }));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+    EXPECT_TRUE(d.WizardOpen());
+    EXPECT_EQ(d.CurrentPage(), 3);
+
+    // No writes a temporary file, which prints.
+    d.Click(IDOK);
+    question = d.WaitForBox();
+    ASSERT_TRUE(d.Answer(question, IDNO));
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 2; }));
+    const std::wstring secondTemporary = host_->LinesAfter(L"print ")[1];
+    EXPECT_NE(secondTemporary, jobPath_);
+    EXPECT_FALSE(e2e::ReadFileBytes(secondTemporary).empty()) << "the temporary file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleJobFlowTest, ::testing::Values(L"en-US", L"de-DE"),
+                         [](const auto& info) {
+                             return info.param == L"en-US" ? std::string("enUS")
+                                                           : std::string("deDE");
+                         });
 
 // A host that calls ShowBatchPrintUI again from a message it handles while
 // the wizard runs gets false at once; the running wizard goes on.
@@ -439,6 +509,37 @@ TEST_F(JobFlowTest, TheNextCallStartsWithTheJobPrintedLast) {
     EXPECT_EQ(host_->WaitForShowResult(2), L"1");
     ASSERT_TRUE(e2e::WaitUntil([&] { return host_->LinesAfter(L"print ").size() == 2; }));
     EXPECT_EQ(host_->LinesAfter(L"print "), (std::vector<std::wstring>{jobPath_, jobPath_}));
+}
+
+TEST_F(JobFlowTest, AFailedSaveOverAChangedJobsFileIsReportedAndKeepsTheWizardOpen) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 2));
+    const std::string edited = e2e::ReadFileBytes(jobPath_);
+    // Another program keeps the file open for reading: it can be compared,
+    // but not replaced.
+    HANDLE reader = ::CreateFileW(jobPath_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}))
+        << "the changed question";
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    Box failure = d.WaitForBox();
+    ASSERT_NE(failure.window, nullptr) << "the failed save is reported";
+    EXPECT_EQ(failure.text, S(IDS_JOB_SAVE_FAILED) + L"\r\n(" + jobPath_ + L")");
+    ASSERT_TRUE(d.Answer(failure, IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(500ms));
+    EXPECT_TRUE(d.WizardOpen()) << "never reported as success";
+    EXPECT_EQ(d.CurrentPage(), 3);
+    EXPECT_TRUE(host_->LinesAfter(L"print ").empty());
+    ::CloseHandle(reader);
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited) << "the file on disk is whole";
 }
 
 // A job opened read-only and changed on disk, answered Yes: the save dialog
@@ -522,7 +623,7 @@ struct ChangedCase {
 
 void PrintTo(const ChangedCase& c, std::ostream* out) { *out << c.name; }
 
-class ChangedJobFlowTest : public WizardFlowTest,
+class ChangedJobFlowTest : public HostedWizardTest,
                            public ::testing::WithParamInterface<ChangedCase> {
   protected:
     void SetUp() override { Start(GetParam().locale); }

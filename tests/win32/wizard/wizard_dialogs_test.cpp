@@ -276,7 +276,7 @@ TEST_F(WizardDialogsTest, TextPagesTakeTheirFontsFromTheDialogFontByTheTable) {
 // they have.
 TEST_F(WizardDialogsTest, APageWithoutADialogFontKeepsTheFontsOfItsTexts) {
     // DLGTEMPLATE without DS_SETFONT, three static controls.
-    alignas(4) std::vector<WORD> bytes;
+    std::vector<WORD> bytes;  // the allocator aligns it for the template
     auto put = [&](WORD w) { bytes.push_back(w); };
     auto align = [&] {
         if (bytes.size() % 2) put(0);
