@@ -154,6 +154,17 @@ class SelectionPageDriver {
         for (int row = 0; row < Rows(); ++row) texts.push_back(Cell(row, column));
         return texts;
     }
+    int ColumnWidth(int column) const {
+        return static_cast<int>(::SendMessageW(List(), LVM_GETCOLUMNWIDTH, column, 0));
+    }
+    // The width of text in the list's font.
+    int TextWidth(const std::wstring& text) const {
+        if (text.size() >= kTextChars) return -1;
+        if (!block_.Write(kTextOffset, text.c_str(), (text.size() + 1) * sizeof(wchar_t)))
+            return -1;
+        return static_cast<int>(::SendMessageW(List(), LVM_GETSTRINGWIDTHW, 0,
+                                               reinterpret_cast<LPARAM>(block_.at(kTextOffset))));
+    }
     // Selects row alone, as a click on it does.
     void SelectRow(int row) const {
         LVITEMW state{};

@@ -826,9 +826,7 @@ class SelectionFlowTest : public HostedWizardTest,
         labels.push_back(rest);
         return labels;
     }
-    std::vector<std::wstring> ThroughDocuments() {
-        return {S(IDS_TREE_DOCUMENTS), kPlansFolder};
-    }
+    std::vector<std::wstring> ThroughDocuments() { return {S(IDS_TREE_DOCUMENTS), kPlansFolder}; }
     static std::vector<std::wstring> Plus(std::vector<std::wstring> labels,
                                           const std::wstring& label) {
         labels.push_back(label);
@@ -860,6 +858,11 @@ TEST_P(SelectionFlowTest, AddingRemovingAndMovingEntriesThroughTheTree) {
     EXPECT_EQ(p.Column(2), (std::vector<std::wstring>{L"2 " + S(IDS_UNIT_DOCUMENTS),
                                                       L"2 " + S(IDS_UNIT_SHEETS)}));
     EXPECT_EQ(p.SelectedRow(), 1) << "the new row is selected";
+    for (int column : {1, 2})
+        EXPECT_GT(p.ColumnWidth(column), p.TextWidth(p.Cell(1, column)))
+            << "column " << column << " shows its text whole";
+    EXPECT_EQ(p.ColumnWidth(0), 140) << "the name column keeps its width";
+    EXPECT_GT(p.ColumnWidth(1), 60) << "the page size column grew";
     EXPECT_TRUE(e2e::WaitUntil([&] { return d.Enabled(IDOK); }));
     EXPECT_FALSE(p.IsSelected(folder)) << "the tree's selection is cleared";
     EXPECT_TRUE(d.NoBoxWithin(200ms));

@@ -72,9 +72,12 @@ bool CSheafSelectionDlg::OnInitDialog() {
 
     list_ = CListView(Item(IDC_JOB_LIST));
     list_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    for (int column = 0; column < IJobListView::kColumns; ++column)
-        list_.InsertColumn(column, services_.strings.ResourceString(kListColumns[column].heading),
-                           kListColumns[column].width);
+    for (int column = 0; column < IJobListView::kColumns; ++column) {
+        const std::wstring heading = services_.strings.ResourceString(kListColumns[column].heading);
+        list_.InsertColumn(column, heading, kListColumns[column].width);
+        // A heading longer than its column's width widens the column.
+        WidenColumnFor(column, heading);
+    }
     list_.SetImageList(imageList_.get(), LVSIL_SMALL);
 
     const bool viewerCreated = viewer_->CreateViewer(reinterpret_cast<WindowHandle>(page));
@@ -207,6 +210,22 @@ void CSheafSelectionDlg::AppendRow(const JobRowTexts& texts, int image) {
     list_.SetItemText(row, 1, texts.pageSize);
     list_.SetItemText(row, 2, texts.count);
     list_.SetItemText(row, 3, texts.folder);
+    // The page size and count columns start at their given widths and grow
+    // to their longest text, so that no size or count is cut off (folders
+    // and names are long paths; they keep their widths).
+    WidenColumnFor(1, texts.pageSize);
+    WidenColumnFor(2, texts.count);
+}
+
+void CSheafSelectionDlg::WidenColumnFor(int column, const std::wstring& text) {
+    // Room for the cell's margins on both sides of the text.
+    constexpr int kCellMargins = 14;
+    const auto textWidth = static_cast<int>(::SendMessageW(list_.get(), LVM_GETSTRINGWIDTHW, 0,
+                                                           reinterpret_cast<LPARAM>(text.c_str())));
+    const int wanted = textWidth + kCellMargins;
+    const auto width = static_cast<int>(::SendMessageW(list_.get(), LVM_GETCOLUMNWIDTH, column, 0));
+    if (textWidth > 0 && wanted > width)
+        ::SendMessageW(list_.get(), LVM_SETCOLUMNWIDTH, column, MAKELPARAM(wanted, 0));
 }
 
 void CSheafSelectionDlg::DeleteRow(int row) { list_.DeleteItem(row); }

@@ -58,6 +58,7 @@ class CSheafSelectionDlg final : public CSheafPageDlg,
 
   private:
     std::optional<LRESULT> OnTreeNotify(const NMHDR& header);
+    void WidenColumnFor(int column, const std::wstring& text);
 
     // ISelectionPageWindow
     WindowHandle PageWindow() override;
