@@ -181,6 +181,11 @@ class HostedWizardTest : public ::testing::Test {
         driver_.reset();
         host_.reset();
         localeValue_.reset();
+        if (!plansFolder_.empty()) {
+            for (const wchar_t* name : {L"Tower.sheaf", L"Bridge.sheaf"})
+                ::DeleteFileW((plansFolder_ + L"\\" + name).c_str());
+            ::RemoveDirectoryW(plansFolder_.c_str());
+        }
     }
 
     std::wstring S(unsigned id) { return (*strings_)(id); }
