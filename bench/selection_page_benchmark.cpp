@@ -4,6 +4,7 @@
 // Add of 10,000 documents with that of 1,000 (at most 12 times).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,7 +118,15 @@ void AddDocuments(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(AddDocuments)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The machine is shared: the fastest of the repetitions is the figure that
+// load on other cores disturbs least.
+BENCHMARK(AddDocuments)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace
 

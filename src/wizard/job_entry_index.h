@@ -21,6 +21,8 @@ class CJobEntryIndex {
     // Forgets one entry of this name and folder (others like it stay).
     void Remove(const std::wstring& name, const std::wstring& folder);
     bool Contains(const std::wstring& name, const std::wstring& folder) const;
+    // Makes room for count entries in all.
+    void Reserve(std::size_t count) { counts_.reserve(count); }
     // The number of entries indexed, named or not.
     std::size_t entryCount() const { return entryCount_; }
 

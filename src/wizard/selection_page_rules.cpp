@@ -93,6 +93,7 @@ void CSelectionPageRules::OnAdd() {
          node = tree_.NextSelected(node))
         ++selected;
     context_.job.jobEntries.Reserve(context_.job.jobEntries.Size() + selected);
+    index_.Reserve(context_.job.jobEntries.Size() + selected);
 
     for (TreeItem node = tree_.FirstSelected(); node != kNoTreeItem;
          node = tree_.NextSelected(node)) {
