@@ -78,9 +78,10 @@ class CDispatchObject : public Interface {
         if (!found || count > 1) result = DISP_E_UNKNOWNNAME;
         return result;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception,
                                      UINT* argumentError) override {
+        if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
         DISPPARAMS none{};
         if (params == nullptr) params = &none;
         if (params->cArgs > 0 && params->rgvarg == nullptr) return E_INVALIDARG;

@@ -158,6 +158,15 @@ TEST_F(ViewerControlTest, AFailedOpenIsToldUnlessTheControlIsQuiet) {
     EXPECT_EQ(usable, 0);
 }
 
+TEST_F(ViewerControlTest, WithoutTheBatchPrintModuleThePrintSettingsDialogSaysSo) {
+    ASSERT_EQ(::GetModuleHandleW(L"SheafBatchPrint.dll"), nullptr);
+    win32test::MessageBoxAnswerer answer(L"Print Settings", IDOK);
+    EXPECT_EQ(viewer->ShowPrintSettings(), S_OK) << "told, not failed";
+    answer.Join();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_NE(answer.text().find(L"No batch print"), std::wstring::npos);
+}
+
 TEST_F(ViewerControlTest, ItsStateIsSavedAndLoadedAndADamagedStreamIsRefused) {
     auto persist = viewer.As<IPersistStreamInit>(IID_IPersistStreamInit);
     ASSERT_TRUE(persist);
