@@ -294,4 +294,27 @@ TEST_F(MSTreeCtrlTest, ShiftWithArrowAndPageKeysSelectsRangesFromTheAnchor) {
     ReleaseShift();
 }
 
+TEST_F(MSTreeCtrlTest, HomeAndEndKeepThePlatformsBehaviourAndLeaveTheOtherSelection) {
+    Click(items_[0]);
+    Click(items_[2], MK_CONTROL);
+    ASSERT_EQ(Selected(), L"AC");
+    // The caret and its flag move; A keeps its selection.
+    Press(VK_END, false);
+    EXPECT_EQ(Caret(), L"Folder");
+    EXPECT_EQ(Selected(), L"AFolder");
+    Press(VK_HOME, false);
+    EXPECT_EQ(Caret(), L"A");
+    EXPECT_EQ(Selected(), L"A");
+}
+
+TEST_F(MSTreeCtrlTest, ShiftDownOnTheLastVisibleItemOnlyReportsTheKey) {
+    Click(folder_);
+    const std::size_t changes = Count(TVN_SELCHANGEDW);
+    Press(VK_DOWN, true);
+    EXPECT_EQ(Count(TVN_KEYDOWN), 1u);
+    EXPECT_EQ(Count(TVN_SELCHANGEDW), changes);
+    EXPECT_EQ(Selected(), L"Folder");
+    ReleaseShift();
+}
+
 }  // namespace
