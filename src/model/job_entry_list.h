@@ -22,6 +22,9 @@ class CJobEntryList {
     // one only once it is complete.
     void Swap(CJobEntryList& other) noexcept { entries_.swap(other.entries_); }
 
+    // Makes room for count entries in all, so that appending many does not
+    // move the entries again and again.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
     auto begin() { return entries_.begin(); }

@@ -255,6 +255,9 @@ void CWizardFrameRules::OnOpenJob() {
             ShowBox(report, mb::kOk);
         }
     } else if (count == 0) {
+        // An XML file without entries emptied the job: the page's list must
+        // not keep rows of entries that are gone.
+        if (tookFile) view_.SendToPage(page::kFileSelection, UM_JOB_LOADED, 0, 0);
         ShowBox(String(IDS_NOT_A_JOB_FILE), mb::kOk);
     }
 }

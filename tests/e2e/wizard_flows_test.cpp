@@ -5,6 +5,8 @@
 // hand-off to the printing instance. Screenshots of what the user sees land
 // in build/win32/screenshots/<locale>/.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,9 @@
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
 #include "screenshot.h"
+#include "selection_driver.h"
 #include "settings/resource_ids.h"
+#include "sheaf/sheaf_io.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
 
@@ -155,6 +159,13 @@ class HostedWizardTest : public ::testing::Test {
         ::CreateDirectoryW(folder_.c_str(), nullptr);
         jobPath_ = folder_ + L"\\week plan.bpj";
         ::DeleteFileW(jobPath_.c_str());
+        // A folder of the user's Documents with a document in it, reached
+        // through the tree as a user reaches it.
+        wchar_t documents[MAX_PATH] = {};
+        ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents), S_OK);
+        plansFolder_ = std::wstring(documents) + L"\\" + kPlansFolder;
+        ::CreateDirectoryW(plansFolder_.c_str(), nullptr);
+        e2e::WriteFileBytes(plansFolder_ + L"\\Tower.sheaf", "");
 
         host_ = std::make_unique<e2e::HostProcess>(TempFolder() + L"sbp-e2e-record.txt");
         ASSERT_TRUE(host_->ready()) << "the test host started";
@@ -170,6 +181,11 @@ class HostedWizardTest : public ::testing::Test {
         driver_.reset();
         host_.reset();
         localeValue_.reset();
+        if (!plansFolder_.empty()) {
+            for (const wchar_t* name : {L"Tower.sheaf", L"Bridge.sheaf"})
+                ::DeleteFileW((plansFolder_ + L"\\" + name).c_str());
+            ::RemoveDirectoryW(plansFolder_.c_str());
+        }
     }
 
     std::wstring S(unsigned id) { return (*strings_)(id); }
@@ -193,6 +209,18 @@ class HostedWizardTest : public ::testing::Test {
             << "screenshot " << std::string(name.begin(), name.end());
     }
 
+    // On the file selection page: the Documents folder's plans folder put
+    // into the job through the tree, so that Next goes on.
+    void AddPlansFolder() {
+        e2e::SelectionPageDriver page(*driver_, host_->processId());
+        ASSERT_TRUE(page.ok());
+        HTREEITEM plans = page.Find({S(IDS_TREE_DOCUMENTS), kPlansFolder});
+        ASSERT_NE(plans, nullptr) << "the plans folder under Documents";
+        ASSERT_TRUE(page.Click(plans));
+        ASSERT_TRUE(page.Add(page.Rows() + 1));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return driver_->Enabled(IDOK); }));
+    }
+
     // From the start page to the page that opens jobs, then a job opened.
     void OpenJobFromSelectionPage(const std::wstring& path) {
         ASSERT_TRUE(driver_->ClickAndWaitForPage(IDOK, 1));
@@ -202,7 +230,9 @@ class HostedWizardTest : public ::testing::Test {
     std::wstring locale_;
     std::unique_ptr<LocaleStrings> strings_;
     std::unique_ptr<UserValue> localeValue_;
+    static constexpr const wchar_t* kPlansFolder = L"sbp e2e plans";
     std::wstring folder_;
+    std::wstring plansFolder_;
     std::wstring jobPath_;
     std::unique_ptr<e2e::HostProcess> host_;
     std::unique_ptr<e2e::WizardDriver> driver_;
@@ -225,6 +255,10 @@ TEST_P(LocaleFlowTest, EveryPageShowsItsButtonsAndTheOkTextFollowsNextAndBack) {
                               L"4-save-and-print"};
     for (int page = 1; page <= 3; ++page) {
         ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page)) << "Next to page " << page;
+        if (page == 1) {
+            EXPECT_FALSE(d.Enabled(IDOK)) << "Next waits for the job's first entry";
+            AddPlansFolder();
+        }
         EXPECT_EQ(d.ButtonRow(), kButtonRows[page]) << "page " << page;
         EXPECT_EQ(d.Text(IDOK), S(page == 3 ? IDS_FINISH_BUTTON : IDS_NEXT_BUTTON))
             << "page " << page;
@@ -248,9 +282,16 @@ TEST_P(LocaleFlowTest, EveryPageShowsItsButtonsAndTheOkTextFollowsNextAndBack) {
     ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
     EXPECT_EQ(d.Text(IDOK), S(IDS_FINISH_BUTTON));
 
-    // Cancel asks; Cancel to the question keeps the wizard where it was.
-    d.Click(IDCANCEL);
-    Box question = d.WaitForBox();
+    // Cancel of a job never saved first offers to save it (No here), then
+    // asks; Cancel to the question keeps the wizard where it was.
+    const auto cancelQuestion = [&] {
+        d.Click(IDCANCEL);
+        Box save = d.WaitForBox();
+        EXPECT_EQ(save.text, S(IDS_SAVE_NEW_JOB));
+        if (!d.Answer(save, IDNO)) return Box{};
+        return d.WaitForBox();
+    };
+    Box question = cancelQuestion();
     ASSERT_NE(question.window, nullptr);
     EXPECT_EQ(question.caption, S(IDS_CAPTION));
     EXPECT_EQ(question.text, S(IDS_CANCEL_WIZARD));
@@ -262,8 +303,7 @@ TEST_P(LocaleFlowTest, EveryPageShowsItsButtonsAndTheOkTextFollowsNextAndBack) {
     EXPECT_EQ(d.CurrentPage(), 3);
 
     // OK to the question ends the wizard; nothing prints.
-    d.Click(IDCANCEL);
-    question = d.WaitForBox();
+    question = cancelQuestion();
     ASSERT_TRUE(d.Answer(question, IDOK));
     EXPECT_TRUE(d.WaitForWizardClosed());
     EXPECT_EQ(host_->WaitForShowResult(), L"0");
@@ -398,7 +438,15 @@ TEST_P(LocaleJobFlowTest, ANeverSavedJobIsSavedAsTheUserAnswers) {
 
     host_->Show();
     ASSERT_NE(d.WaitForWizard(), nullptr);
-    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+    // The page of a job without a file starts empty; the user adds again.
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 1));
+    {
+        e2e::SelectionPageDriver page(d, host_->processId());
+        EXPECT_EQ(page.Rows(), 0);
+    }
+    AddPlansFolder();
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
 
     // Cancel stays.
     d.Click(IDOK);
@@ -720,5 +768,190 @@ TEST(HighDpiFlowTest, TheFrameGrowsWithTheSystemDpi) {
     EXPECT_GT(at120, at96 * 11 / 10) << "96 DPI: " << at96 << ", 120 DPI: " << at120;
     EXPECT_EQ(frameWidth(nullptr), at96) << "the setting is put back";
 }
+
+// The file selection page in a whole run: real Sheaf documents in a folder
+// of the user's Documents, opened by the viewer control registered in the
+// prefix, reached through the tree as a user reaches them.
+class SelectionFlowTest : public HostedWizardTest,
+                          public ::testing::WithParamInterface<std::wstring> {
+  protected:
+    void SetUp() override {
+        RegisterViewerControl();
+        Start(GetParam());
+        if (HasFatalFailure()) return;
+        SheafDocument a3;
+        for (int i = 0; i < 2; ++i) {
+            SheafSheet sheet;
+            sheet.paper = SheafPaper{420, 297, kSheafUnitsMillimetres};
+            a3.sheets.push_back(sheet);
+        }
+        SheafDocument letter;
+        SheafSheet sheet;
+        sheet.paper = SheafPaper{8.5, 11, kSheafUnitsInches};
+        letter.sheets.push_back(sheet);
+        std::string error;
+        ASSERT_TRUE(SaveSheafFile(plansFolder_ + L"\\Tower.sheaf", a3, SheafForm::kBinary, error));
+        ASSERT_TRUE(
+            SaveSheafFile(plansFolder_ + L"\\Bridge.sheaf", letter, SheafForm::kBinary, error));
+        ASSERT_TRUE(driver_->ClickAndWaitForPage(IDOK, 1));
+        page_ = std::make_unique<e2e::SelectionPageDriver>(*driver_, host_->processId());
+        ASSERT_TRUE(page_->ok());
+    }
+    void TearDown() override {
+        page_.reset();
+        HostedWizardTest::TearDown();
+    }
+
+    // Once per test program, as a user's set-up does: per user, and machine
+    // wide for Wine's class lookup.
+    static void RegisterViewerControl() {
+        static bool registered = false;
+        if (registered) return;
+        for (const wchar_t* options : {L"/s", L"/s /n /i:machine"}) {
+            std::wstring command =
+                L"regsvr32.exe " + std::wstring(options) + L" \"" + SBP_VIEWER_CONTROL + L"\"";
+            STARTUPINFOW startup{sizeof(startup)};
+            PROCESS_INFORMATION process{};
+            ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                         nullptr, nullptr, &startup, &process));
+            EXPECT_EQ(::WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+            DWORD code = 1;
+            ::GetExitCodeProcess(process.hProcess, &code);
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+            ASSERT_EQ(code, 0u) << "regsvr32 " << std::string(options, options + wcslen(options));
+        }
+        registered = true;
+    }
+
+    // The labels from the root to the plans folder through the drive.
+    std::vector<std::wstring> ThroughTheDrive() {
+        std::vector<std::wstring> labels{S(IDS_TREE_COMPUTER)};
+        std::wstring rest = plansFolder_;
+        for (std::size_t at; (at = rest.find(L'\\')) != std::wstring::npos; rest.erase(0, at + 1))
+            labels.push_back(rest.substr(0, at));
+        labels.push_back(rest);
+        return labels;
+    }
+    std::vector<std::wstring> ThroughDocuments() { return {S(IDS_TREE_DOCUMENTS), kPlansFolder}; }
+    static std::vector<std::wstring> Plus(std::vector<std::wstring> labels,
+                                          const std::wstring& label) {
+        labels.push_back(label);
+        return labels;
+    }
+
+    std::unique_ptr<e2e::SelectionPageDriver> page_;
+};
+
+TEST_P(SelectionFlowTest, AddingRemovingAndMovingEntriesThroughTheTree) {
+    auto& d = *driver_;
+    auto& p = *page_;
+    EXPECT_EQ(p.Rows(), 0);
+    EXPECT_FALSE(d.Enabled(IDOK)) << "Next waits for an entry";
+    EXPECT_FALSE(p.Enabled(IDC_ADD));
+
+    // A folder and a document inside it: two entries.
+    HTREEITEM folder = p.Find(ThroughDocuments());
+    ASSERT_NE(folder, nullptr);
+    HTREEITEM tower = p.Child(folder, L"Tower.sheaf");
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(p.Click(folder));
+    ASSERT_TRUE(p.Click(tower, MK_CONTROL));
+    EXPECT_TRUE(p.IsSelected(folder) && p.IsSelected(tower));
+    EXPECT_TRUE(p.Enabled(IDC_ADD));
+    ASSERT_TRUE(p.Add(2));
+    EXPECT_EQ(p.Column(0), (std::vector<std::wstring>{kPlansFolder, L"Tower.sheaf"}));
+    EXPECT_EQ(p.Column(1), (std::vector<std::wstring>{L"", L"420.0 x 297.0 mm"}));
+    EXPECT_EQ(p.Column(2), (std::vector<std::wstring>{L"2 " + S(IDS_UNIT_DOCUMENTS),
+                                                      L"2 " + S(IDS_UNIT_SHEETS)}));
+    EXPECT_EQ(p.SelectedRow(), 1) << "the new row is selected";
+    for (int column : {1, 2})
+        EXPECT_GT(p.ColumnWidth(column), p.TextWidth(p.Cell(1, column)))
+            << "column " << column << " shows its text whole";
+    EXPECT_EQ(p.ColumnWidth(0), 140) << "the name column keeps its width";
+    EXPECT_GT(p.ColumnWidth(1), 60) << "the page size column grew";
+    EXPECT_TRUE(e2e::WaitUntil([&] { return d.Enabled(IDOK); }));
+    EXPECT_FALSE(p.IsSelected(folder)) << "the tree's selection is cleared";
+    EXPECT_TRUE(d.NoBoxWithin(200ms));
+
+    // One document reached through Documents and through its drive: one
+    // entry.
+    HTREEITEM viaDocuments = p.Find(Plus(ThroughDocuments(), L"Bridge.sheaf"));
+    HTREEITEM viaDrive = p.Find(Plus(ThroughTheDrive(), L"Bridge.sheaf"));
+    ASSERT_NE(viaDocuments, nullptr);
+    ASSERT_NE(viaDrive, nullptr) << "through the drive";
+    ASSERT_TRUE(p.Click(viaDocuments));
+    ASSERT_TRUE(p.Click(viaDrive, MK_CONTROL));
+    ASSERT_TRUE(p.Add(3));
+    EXPECT_EQ(p.Cell(2, 0), L"Bridge.sheaf");
+    EXPECT_EQ(p.Cell(2, 1), L"8.5 x 11.0 " + S(IDS_UNIT_INCHES));
+    EXPECT_TRUE(d.NoBoxWithin(200ms));
+    // The same document again is no candidate.
+    ASSERT_TRUE(p.Click(viaDrive));
+    EXPECT_FALSE(p.Enabled(IDC_ADD));
+    Shoot(L"2-file-selection-filled");
+
+    // Move up and down keep list and job together.
+    p.SelectRow(2);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return p.Enabled(IDC_MOVE_UP); }));
+    EXPECT_FALSE(p.Enabled(IDC_MOVE_DOWN)) << "the last row";
+    ASSERT_TRUE(p.Press(IDC_MOVE_UP));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return p.Cell(1, 0) == L"Bridge.sheaf"; }));
+    EXPECT_EQ(p.Column(0),
+              (std::vector<std::wstring>{kPlansFolder, L"Bridge.sheaf", L"Tower.sheaf"}));
+    EXPECT_EQ(p.SelectedRow(), 1);
+    ASSERT_TRUE(p.Press(IDC_MOVE_UP));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return p.Cell(0, 0) == L"Bridge.sheaf"; }));
+    EXPECT_FALSE(p.Enabled(IDC_MOVE_UP)) << "the first row";
+    ASSERT_TRUE(p.Press(IDC_MOVE_DOWN));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return p.Cell(1, 0) == L"Bridge.sheaf"; }));
+
+    // Removing every entry takes Next away again.
+    for (int rows = 3; rows > 0; --rows) {
+        ASSERT_TRUE(e2e::WaitUntil([&] { return p.Enabled(IDC_REMOVE); }));
+        ASSERT_TRUE(p.Press(IDC_REMOVE));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return p.Rows() == rows - 1; }));
+    }
+    EXPECT_FALSE(p.Enabled(IDC_REMOVE));
+    EXPECT_FALSE(p.Enabled(IDC_MOVE_UP));
+    EXPECT_FALSE(p.Enabled(IDC_MOVE_DOWN));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !d.Enabled(IDOK); })) << "no entries, no Next";
+    // A removed document may be added again.
+    ASSERT_TRUE(p.Click(viaDrive));
+    EXPECT_TRUE(p.Enabled(IDC_ADD));
+}
+
+TEST_P(SelectionFlowTest, ASavedJobOpensOnTheNextPageAndBackShowsItsRows) {
+    auto& d = *driver_;
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheafx"}));
+    ASSERT_TRUE(d.OpenJob(jobPath_));
+    ASSERT_TRUE(d.WaitForPage(2)) << "the printer settings page";
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    EXPECT_EQ(page_->Column(0), (std::vector<std::wstring>{L"Tower.sheaf", L"Bridge.sheafx"}));
+    EXPECT_EQ(page_->SelectedRow(), 0);
+    EXPECT_TRUE(d.Enabled(IDOK));
+    EXPECT_TRUE(d.NoBoxWithin(300ms));
+}
+
+TEST_P(SelectionFlowTest, AJobWithAMissingDocumentIsReportedOnce) {
+    auto& d = *driver_;
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Gone.sheaf"}));
+    ::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str());
+    ASSERT_TRUE(d.OpenJob(jobPath_));
+    Box report = d.WaitForBox();
+    ASSERT_NE(report.window, nullptr) << "the missing document is reported";
+    EXPECT_NE(report.text.find(L"Gone.sheaf"), std::wstring::npos);
+    ASSERT_TRUE(d.Answer(report, IDOK));
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    EXPECT_TRUE(d.NoBoxWithin(500ms)) << "once only";
+    EXPECT_EQ(page_->Rows(), 2) << "the missing document keeps its row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SelectionFlowTest, ::testing::Values(L"en-US", L"de-DE"),
+                         [](const auto& info) {
+                             return info.param == L"en-US" ? std::string("enUS")
+                                                           : std::string("deDE");
+                         });
 
 }  // namespace

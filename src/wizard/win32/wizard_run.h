@@ -2,11 +2,14 @@
 // pages, modal, and everything gone again when it returns.
 #pragma once
 
+#include "model/print_properties.h"
 #include "platform/handles.h"
 #include "wizard/wizard_frame_rules.h"
 
 // The result the frame ended with (1 OK, 2 Cancel, -1 when it could not be
 // shown). The host's window is only borrowed: it is never destroyed. An
 // exception raised while the frame runs ends the run and passes on from
-// here, after the pages and the frame have gone.
-int RunBatchPrintWizard(const WizardFrameContext& context, WindowHandle parent);
+// here, after the pages and the frame have gone. New job entries take their
+// settings from entryDefaults.
+int RunBatchPrintWizard(const WizardFrameContext& context,
+                        const CommonPrintProperties& entryDefaults, WindowHandle parent);

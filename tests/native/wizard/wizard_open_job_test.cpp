@@ -167,11 +167,14 @@ TEST_F(OpenJobTest, AnXmlFileWithoutEntriesBecomesTheJobsFileWithItsBox) {
     ScriptLoad(kOther, 0, /*emptiesJob=*/true);
     Choose(kOther, false);
 
+    const int loadedBefore = view.MessagesTo(1, UM_JOB_LOADED);
     rules.OnOpenJob();
 
     ASSERT_EQ(boxes.shown.size(), std::size_t{1});
     EXPECT_EQ(boxes.shown[0].text, L"Not a job file.");
     EXPECT_TRUE(job.jobEntries.Empty());
+    EXPECT_EQ(view.MessagesTo(1, UM_JOB_LOADED), loadedBefore + 1)
+        << "the page rebuilds its list from the emptied job";
     EXPECT_EQ(job.jobFilePath, kOther);
     EXPECT_FALSE(rules.readOnlyJob()) << "the job's file now is the one chosen";
     EXPECT_EQ(rules.currentPage(), 1);

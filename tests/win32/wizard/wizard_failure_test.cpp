@@ -48,6 +48,13 @@ TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothi
                             reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr)));
     app.InitInstance();
     ASSERT_NE(app.resourceModule, 0u) << "the en-US resource module beside the test";
+    // A job with a file and an entry, so that the file selection page keeps
+    // it and lets the user go on.
+    app.jobFilePath = L"C:\\sbp-failure\\week.bpj";
+    CBatchPrintProp entry;
+    SetString(entry.fileName, L"Tower.sheaf");
+    SetString(entry.folder, L"C:\\sbp-failure");
+    app.jobEntries.Append(entry);
     FailingCompare jobFile(app);
     CJobFileDialogs dialogs(app, real.messageBoxes);
     const JobLocationsContext locations{app,
@@ -61,7 +68,9 @@ TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothi
                                         dialogs};
     const WizardFrameContext context{locations, jobFile, app.openLogWhenDone};
     HWND frameSeen = nullptr;
-    app.runWizard = [&](WindowHandle parent) { return RunBatchPrintWizard(context, parent); };
+    app.runWizard = [&](WindowHandle parent) {
+        return RunBatchPrintWizard(context, app.defaultProps.common, parent);
+    };
 
     // The host's window.
     HWND host = ::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
