@@ -7,5 +7,5 @@
 int RunWizardFor(CSheafBatchPrintApp& app, WindowHandle parent) {
     CJobFileDialogs dialogs(app, *app.platform().messageBoxes);
     CWizardServices services(app, dialogs);
-    return RunBatchPrintWizard(services.Context(), parent);
+    return RunBatchPrintWizard(services.Context(), services.PrinterSettings(), parent);
 }

@@ -4,20 +4,21 @@
 #include "ui/window_ref.h"
 #include "wizard/win32/sheaf_main_dlg.h"
 #include "wizard/win32/sheaf_page_dlg.h"
+#include "wizard/win32/sheaf_printer_settings_dlg.h"
 #include "wizard/win32/sheaf_save_print_dlg.h"
 #include "wizard/win32/sheaf_startup_dlg.h"
 
-int RunBatchPrintWizard(const WizardFrameContext& context, WindowHandle parent) {
+int RunBatchPrintWizard(const WizardFrameContext& context,
+                        const PrinterSettingsContext& printerSettings, WindowHandle parent) {
     // The host's window, wrapped for the run and let go untouched afterwards.
     CWindowRef host(reinterpret_cast<HWND>(parent));
 
     CSheafMainDlg frame(context);
     // Declared after the frame, so they go first; the frame only points at
-    // them. The file selection and printer settings pages are plain pages
-    // for now.
+    // them. The file selection page is a plain page for now.
     CSheafStartupDlg startPage;
     CSheafPageDlg selectionPage(IDD_SELECTION_PAGE);
-    CSheafPageDlg settingsPage(IDD_PRINTER_SETTINGS_PAGE);
+    CSheafPrinterSettingsDlg settingsPage(printerSettings);
     CSheafSavePrintDlg savePrintPage;
     frame.AddPage(&startPage, IDD_STARTUP_PAGE);
     frame.AddPage(&selectionPage, IDD_SELECTION_PAGE);

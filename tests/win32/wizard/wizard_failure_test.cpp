@@ -12,6 +12,7 @@
 #include "e2e/wizard_driver.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
+#include "interface/wizard_services.h"
 #include "model/record_errors.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
@@ -61,7 +62,11 @@ TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothi
                                         dialogs};
     const WizardFrameContext context{locations, jobFile, app.openLogWhenDone};
     HWND frameSeen = nullptr;
-    app.runWizard = [&](WindowHandle parent) { return RunBatchPrintWizard(context, parent); };
+    CWizardServices services(app, dialogs);
+    const PrinterSettingsContext printerSettings = services.PrinterSettings();
+    app.runWizard = [&](WindowHandle parent) {
+        return RunBatchPrintWizard(context, printerSettings, parent);
+    };
 
     // The host's window.
     HWND host = ::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
