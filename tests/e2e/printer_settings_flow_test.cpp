@@ -298,6 +298,31 @@ TEST_P(PrinterSettingsFlowTest, ABurstOfRequestsOpensTheDialogOnce) {
     EXPECT_TRUE(driver_->NoBoxWithin(0ms));
 }
 
+TEST_P(PrinterSettingsFlowTest, ADocumentGoneFromDiskIsReportedAndNothingChanges) {
+    Win32ModuleInfo info;
+    const ModuleHandle strings = info.LoadResourceModule(win32test::ExecutableFolder() +
+                                                         GetParam() + L"\\SheafBatchPrintRes.dll");
+    ASSERT_NE(strings, 0u);
+    const std::wstring missing = info.LoadResourceString(strings, IDS_DOCUMENT_MISSING);
+    const std::wstring caption = info.LoadResourceString(strings, IDS_CAPTION);
+    info.FreeResourceModule(strings);
+
+    const std::wstring gone = folder_.PathOf(L"Deck.sheaf");
+    ASSERT_TRUE(::DeleteFileW(gone.c_str()));
+    list_->Select(0, false);
+    list_->Select(2, true);
+    driver_->Click(IDC_EDIT_PRINT_SETTINGS);
+    e2e::Box box = driver_->WaitForBox();
+    ASSERT_NE(box.window, nullptr) << "the user is told";
+    EXPECT_EQ(box.text, gone + L" " + missing);
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    ASSERT_TRUE(driver_->Answer(box, IDOK));
+    EXPECT_EQ(PrintSettingsDialog(), nullptr) << "no dialog for a document that is not there";
+    EXPECT_EQ(list_->Text(2, kCopiesColumn), L"1");
+    EXPECT_TRUE(driver_->WizardOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, PrinterSettingsFlowTest, ::testing::Values(L"en-US", L"de-DE"),
                          [](const auto& info) {
                              return info.param == L"en-US" ? std::string("enUS")
