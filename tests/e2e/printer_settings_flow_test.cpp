@@ -16,6 +16,7 @@
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
+#include "jobfile/job_documents.h"
 #include "screenshot.h"
 #include "settings/resource_ids.h"
 #include "viewer_control/print_settings_ids.h"
@@ -123,6 +124,32 @@ class RemoteList {
                            reinterpret_cast<LPARAM>(block_));
     }
 
+    // The middle of row's name cell, in the list's client coordinates.
+    POINT RowPoint(int row) const {
+        RECT rect{};
+        rect.left = LVIR_LABEL;
+        SIZE_T written = 0, read = 0;
+        if (::WriteProcessMemory(process_, block_, &rect, sizeof(rect), &written) &&
+            ::SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                           reinterpret_cast<LPARAM>(block_)) != FALSE)
+            ::ReadProcessMemory(process_, block_, &rect, sizeof(rect), &read);
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    // A click as the mouse makes it, with Ctrl held when adding.
+    void Click(int row, bool adding = false) const {
+        const POINT at = RowPoint(row);
+        const WPARAM keys = adding ? MK_CONTROL : 0;
+        ::PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(at.x, at.y));
+        ::PostMessageW(list_, WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y));
+    }
+    // The first click of it selects the row, as the mouse does.
+    void DoubleClick(int row) const {
+        Click(row);
+        const POINT at = RowPoint(row);
+        ::PostMessageW(list_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::PostMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+
   private:
     static constexpr int kTextCapacity = 512;
     static constexpr SIZE_T kBlockSize = sizeof(LVITEMW) + kTextCapacity * sizeof(wchar_t);
@@ -144,7 +171,9 @@ class PrinterSettingsFlowTest : public ::testing::TestWithParam<std::wstring> {
         ASSERT_FALSE(folder_.Save(L"Bridge.sheaf", viewertest::DrawingDocument()).empty());
         ASSERT_FALSE(folder_.Save(L"Deck.sheaf", viewertest::DrawingDocument()).empty());
         jobPath_ = folder_.PathOf(L"week plan.bpj");
-        ASSERT_TRUE(WriteJob({L"Tower.sheaf", L"Bridge.sheaf", L"Deck.sheaf"}));
+        ::CreateDirectoryW(folder_.PathOf(L"Plans").c_str(), nullptr);
+        ASSERT_FALSE(folder_.Save(L"Plans\\Site.sheaf", viewertest::DrawingDocument()).empty());
+        ASSERT_TRUE(WriteJob({L"Tower.sheaf", L"Bridge.sheaf", L"Deck.sheaf", L"Plans"}));
 
         host_ = std::make_unique<e2e::HostProcess>(TempFolder() + L"sbp-e2e-settings.txt");
         ASSERT_TRUE(host_->ready()) << "the test host started";
@@ -178,7 +207,7 @@ class PrinterSettingsFlowTest : public ::testing::TestWithParam<std::wstring> {
             entry.common.usePrinterName = true;
             entry.common.copies = 1;
             entry.common.orientation = 1;
-            entry.sectionCount = 2;
+            entry.sectionCount = IsSheafFile(name) ? 2 : 1;
             app_.jobEntries.Append(entry);
         }
         return app_.SaveJobFile(jobPath_, false);
@@ -223,7 +252,8 @@ class PrinterSettingsFlowTest : public ::testing::TestWithParam<std::wstring> {
 TEST_P(PrinterSettingsFlowTest, NewSettingsForTwoDocumentsShowInTheListAndInTheSavedJob) {
     auto& d = *driver_;
     RemoteList& list = *list_;
-    ASSERT_EQ(list.Count(), 3);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Text(3, 0), L"Plans");
     EXPECT_EQ(list.Text(0, 0), L"Tower.sheaf");
     EXPECT_EQ(list.Text(2, 0), L"Deck.sheaf");
     EXPECT_EQ(list.Selected(), std::vector<int>{0}) << "the first row is selected on show";
@@ -268,8 +298,8 @@ TEST_P(PrinterSettingsFlowTest, NewSettingsForTwoDocumentsShowInTheListAndInTheS
     ASSERT_TRUE(d.WaitForWizardClosed());
     ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
 
-    ASSERT_EQ(app_.LoadJobFile(jobPath_), 3) << "the saved job reads back";
-    ASSERT_EQ(app_.jobEntries.Size(), 3u);
+    ASSERT_EQ(app_.LoadJobFile(jobPath_), 4) << "the saved job reads back";
+    ASSERT_EQ(app_.jobEntries.Size(), 4u);
     const short copies[] = {4, 1, 4};
     const int orientations[] = {2, 1, 2};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -321,6 +351,28 @@ TEST_P(PrinterSettingsFlowTest, ADocumentGoneFromDiskIsReportedAndNothingChanges
     EXPECT_EQ(PrintSettingsDialog(), nullptr) << "no dialog for a document that is not there";
     EXPECT_EQ(list_->Text(2, kCopiesColumn), L"1");
     EXPECT_TRUE(driver_->WizardOpen());
+}
+
+TEST_P(PrinterSettingsFlowTest, ClicksSetTheButtonAndADoubleClickOpensTheDialog) {
+    auto& d = *driver_;
+    RemoteList& list = *list_;
+    list.Click(1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return list.Selected() == std::vector<int>{1}; }));
+    EXPECT_TRUE(d.Enabled(IDC_EDIT_PRINT_SETTINGS));
+    list.Click(3, true);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return list.Selected() == std::vector<int>{1, 3}; }));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !d.Enabled(IDC_EDIT_PRINT_SETTINGS); }))
+        << "a folder among the selection disables the button";
+    list.Click(0);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return d.Enabled(IDC_EDIT_PRINT_SETTINGS); }));
+
+    list.DoubleClick(3);
+    EXPECT_EQ(WaitForPrintSettingsDialog(1500ms), nullptr) << "a folder has no dialog";
+    list.DoubleClick(1);
+    HWND dialog = WaitForPrintSettingsDialog();
+    ASSERT_NE(dialog, nullptr) << "a document's double-click asks for its settings";
+    ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(dialog); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PrinterSettingsFlowTest, ::testing::Values(L"en-US", L"de-DE"),
