@@ -17,9 +17,11 @@ constexpr int kTextHeight = 14;
 
 }  // namespace
 
-CSheafPrinterSettingsDlg::CSheafPrinterSettingsDlg(const PrinterSettingsContext& context)
+CSheafPrinterSettingsDlg::CSheafPrinterSettingsDlg(const PrinterSettingsContext& context,
+                                                   const CLSID& viewerClass)
     : CSheafPageDlg(IDD_PRINTER_SETTINGS_PAGE),
       strings_(context.strings),
+      viewer_(viewerClass),
       rules_(context, *this, viewer_) {}
 
 CSheafPrinterSettingsDlg::~CSheafPrinterSettingsDlg() {

@@ -19,7 +19,10 @@ class CSheafPrinterSettingsDlg : public CSheafPageDlg,
                                  private IPrinterSettingsView,
                                  private ISettingsList {
   public:
-    explicit CSheafPrinterSettingsDlg(const PrinterSettingsContext& context);
+    // viewerClass: the control created; tests name another to prove what
+    // happens without one.
+    explicit CSheafPrinterSettingsDlg(const PrinterSettingsContext& context,
+                                      const CLSID& viewerClass = CLSID_MeridanViewer);
     ~CSheafPrinterSettingsDlg() override;
 
     const CPrinterSettingsRules& rules() const { return rules_; }
