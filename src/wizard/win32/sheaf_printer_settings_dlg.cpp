@@ -76,9 +76,11 @@ std::optional<LRESULT> CSheafPrinterSettingsDlg::OnNotify(const NMHDR& header) {
 }
 
 std::optional<LRESULT> CSheafPrinterSettingsDlg::OnMessage(UINT message, WPARAM wParam,
-                                                           LPARAM /*lParam*/) {
+                                                           LPARAM lParam) {
     if (message == WM_SHOWWINDOW) {
-        if (wParam != FALSE) rules_.OnShow();
+        // Only the frame's showing of the page rebuilds the list, not a
+        // parent that opens again, which would reset the user's selection.
+        if (wParam != FALSE && lParam == 0) rules_.OnShow();
         return std::nullopt;
     }
     if (message == UM_EDIT_PRINT_SETTINGS) {
