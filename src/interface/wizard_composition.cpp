@@ -7,5 +7,6 @@
 int RunWizardFor(CSheafBatchPrintApp& app, WindowHandle parent) {
     CJobFileDialogs dialogs(app, *app.platform().messageBoxes);
     CWizardServices services(app, dialogs);
-    return RunBatchPrintWizard(services.Context(), app.defaultProps.common, parent);
+    return RunBatchPrintWizard(services.Context(), app.defaultProps.common,
+                               services.PrinterSettings(), parent);
 }

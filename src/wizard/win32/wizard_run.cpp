@@ -4,23 +4,25 @@
 #include "ui/window_ref.h"
 #include "wizard/win32/sheaf_main_dlg.h"
 #include "wizard/win32/sheaf_page_dlg.h"
+#include "wizard/win32/sheaf_printer_settings_dlg.h"
 #include "wizard/win32/sheaf_save_print_dlg.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
 #include "wizard/win32/sheaf_startup_dlg.h"
 
 int RunBatchPrintWizard(const WizardFrameContext& context,
-                        const CommonPrintProperties& entryDefaults, WindowHandle parent) {
+                        const CommonPrintProperties& entryDefaults,
+                        const PrinterSettingsContext& printerSettings, WindowHandle parent) {
     // The host's window, wrapped for the run and let go untouched afterwards.
     CWindowRef host(reinterpret_cast<HWND>(parent));
 
     CSheafMainDlg frame(context);
     // Declared after the frame, so they go first; the frame only points at
-    // them. The printer settings page is a plain page for now.
+    // them.
     CSheafStartupDlg startPage;
     const JobLocationsContext& app = context.locations;
     CSheafSelectionDlg selectionPage(
         SelectionPageServices{app.job, entryDefaults, app.strings, app.caption, app.platform});
-    CSheafPageDlg settingsPage(IDD_PRINTER_SETTINGS_PAGE);
+    CSheafPrinterSettingsDlg settingsPage(printerSettings);
     CSheafSavePrintDlg savePrintPage;
     frame.AddPage(&startPage, IDD_STARTUP_PAGE);
     frame.AddPage(&selectionPage, IDD_SELECTION_PAGE);

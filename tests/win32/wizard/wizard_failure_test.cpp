@@ -12,6 +12,7 @@
 #include "e2e/wizard_driver.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
+#include "interface/wizard_services.h"
 #include "model/record_errors.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
@@ -68,8 +69,10 @@ TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothi
                                         dialogs};
     const WizardFrameContext context{locations, jobFile, app.openLogWhenDone};
     HWND frameSeen = nullptr;
+    CWizardServices services(app, dialogs);
+    const PrinterSettingsContext printerSettings = services.PrinterSettings();
     app.runWizard = [&](WindowHandle parent) {
-        return RunBatchPrintWizard(context, app.defaultProps.common, parent);
+        return RunBatchPrintWizard(context, app.defaultProps.common, printerSettings, parent);
     };
 
     // The host's window.
