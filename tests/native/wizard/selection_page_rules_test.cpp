@@ -120,7 +120,7 @@ TEST_F(SelectionPageRulesTest, AFolderAndADocumentInsideItMakeTwoEntriesWithThei
     ASSERT_EQ(JobNames(), (std::vector<std::wstring>{L"Plans", L"a.sheaf"}));
     const CBatchPrintProp& folder = job.jobEntries.At(0);
     const CBatchPrintProp& document = job.jobEntries.At(1);
-    EXPECT_EQ(folder.sectionCount, 2);  // the "*.sheaf" matches in it
+    EXPECT_EQ(folder.sectionCount, 3);  // its documents, the .sheafx one included
     EXPECT_EQ(document.sectionCount, 3);
     EXPECT_STREQ(document.pageSize, L"210.0 x 297.0 mm");
     // Every new entry takes the module's defaults.
@@ -129,7 +129,7 @@ TEST_F(SelectionPageRulesTest, AFolderAndADocumentInsideItMakeTwoEntriesWithThei
 
     ASSERT_EQ(list.RowCount(), 2);
     EXPECT_EQ(list.rows[0].cells,
-              (std::array<std::wstring, 4>{L"Plans", L"", L"2 documents", L"C:\\"}));
+              (std::array<std::wstring, 4>{L"Plans", L"", L"3 documents", L"C:\\"}));
     EXPECT_EQ(list.rows[1].cells, (std::array<std::wstring, 4>{L"a.sheaf", L"210.0 x 297.0 mm",
                                                                L"3 sheets", L"C:\\Plans"}));
     EXPECT_EQ(list.rows[0].image, CSelectionPageRules::kImageFolderEntry);
@@ -283,7 +283,7 @@ TEST_F(SelectionPageRulesTest, TheListMirrorsTheJobRowForRowAnEntryWithoutANameI
     EXPECT_EQ(list.Column(0), (std::vector<std::wstring>{L"a.sheaf", L"", L"b.sheaf"}));
     EXPECT_EQ(list.Column(3), (std::vector<std::wstring>{L"C:\\Plans", L"C:\\Plans", L"D:\\"}));
     EXPECT_EQ(list.Column(2),
-              (std::vector<std::wstring>{L"3 sheets", L"2 documents", L"1 sheets"}));
+              (std::vector<std::wstring>{L"3 sheets", L"3 documents", L"1 sheets"}));
     EXPECT_EQ(list.mark, 0);
     EXPECT_EQ(list.SelectedRow(), 0);
     EXPECT_TRUE(Sent(UM_ENABLE_NEXT, 1));
@@ -358,7 +358,7 @@ TEST_F(SelectionPageRulesTest, MovingExchangesRowsAndEntriesAndStopsAtTheEnds) {
     EXPECT_EQ(JobNames(), (std::vector<std::wstring>{L"a.sheaf", L"Plans", L"b.sheaf"}));
     EXPECT_EQ(list.Column(0), JobNames());
     EXPECT_EQ(list.Column(2),
-              (std::vector<std::wstring>{L"3 sheets", L"2 documents", L"1 sheets"}));
+              (std::vector<std::wstring>{L"3 sheets", L"3 documents", L"1 sheets"}));
     EXPECT_EQ(list.rows[0].image, CSelectionPageRules::kImageDocumentEntry);
     EXPECT_EQ(list.rows[1].image, CSelectionPageRules::kImageFolderEntry);
     EXPECT_EQ(job.jobEntries.At(0).common.copies, 9);  // the whole entry moved

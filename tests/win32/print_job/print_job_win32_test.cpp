@@ -330,7 +330,7 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     std::int32_t count = 0, failed = 0;
     std::memcpy(&count, bytes + progress_record::kProgressCountOffset, 4);
     std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
-    EXPECT_EQ(count, 4);  // three .sheaf files in the folder and the tabloid
+    EXPECT_EQ(count, 5);  // the four documents in the folder and the tabloid
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
 
@@ -347,11 +347,12 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     EXPECT_STREQ(reread.jobEntries.At(0).fileName, L"plan 3.sheaf");
     EXPECT_STREQ(reread.jobEntries.At(0).common.printRangeStr, L"1");
 
-    const std::vector<Pdf> pdfs = NewPdfs(3);
-    ASSERT_EQ(pdfs.size(), 3u);
-    EXPECT_EQ(pdfs[0].info.title, "plan 2.sheaf");
-    EXPECT_EQ(pdfs[1].info.title, "plan 10.sheaf");
-    EXPECT_EQ(pdfs[2].info.title, "tabloid-landscape.sheaf");
+    const std::vector<Pdf> pdfs = NewPdfs(4);
+    ASSERT_EQ(pdfs.size(), 4u);
+    EXPECT_EQ(pdfs[0].info.title, "other.sheafx");
+    EXPECT_EQ(pdfs[1].info.title, "plan 2.sheaf");
+    EXPECT_EQ(pdfs[2].info.title, "plan 10.sheaf");
+    EXPECT_EQ(pdfs[3].info.title, "tabloid-landscape.sheaf");
     EXPECT_EQ(pdfs[0].info.pages, 1);
 
     const std::string log = Log(jobPath);
