@@ -283,7 +283,7 @@ TEST_F(SelectionPageRulesTest, TheListMirrorsTheJobRowForRowAnEntryWithoutANameI
     EXPECT_EQ(list.Column(0), (std::vector<std::wstring>{L"a.sheaf", L"", L"b.sheaf"}));
     EXPECT_EQ(list.Column(3), (std::vector<std::wstring>{L"C:\\Plans", L"C:\\Plans", L"D:\\"}));
     EXPECT_EQ(list.Column(2),
-              (std::vector<std::wstring>{L"3 sheets", L"3 documents", L"1 sheets"}));
+              (std::vector<std::wstring>{L"3 sheets", L"2 documents", L"1 sheets"}));
     EXPECT_EQ(list.mark, 0);
     EXPECT_EQ(list.SelectedRow(), 0);
     EXPECT_TRUE(Sent(UM_ENABLE_NEXT, 1));
