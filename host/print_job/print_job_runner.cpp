@@ -1,0 +1,420 @@
+#include "print_job/print_job_runner.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "jobfile/job_documents.h"
+#include "jobfile/job_file.h"
+#include "platform/file_queries.h"
+#include "platform/message_boxes.h"
+#include "print_job/print_plan.h"
+#include "settings/resource_strings.h"
+#include "sheaf/sheaf_io.h"
+#include "sheaf/sheaf_limits.h"
+#include "sheaf/sheaf_page_range.h"
+#include "sheaf/sheaf_renderer.h"
+
+namespace {
+
+// Reading a job must not change it: the job code rewrites a job whose folder
+// counts changed, and the printing instance leaves the user's file alone.
+class CReadOnlyFileSystem : public IFileSystem {
+  public:
+    explicit CReadOnlyFileSystem(IFileSystem& inner) : inner_(inner) {}
+    std::vector<FileEntry> FindEntries(const std::wstring& pattern) override {
+        return inner_.FindEntries(pattern);
+    }
+    bool FindsAny(const std::wstring& pattern) override { return inner_.FindsAny(pattern); }
+    bool MakeDirectory(const std::wstring&) override { return false; }
+    bool RemoveFile(const std::wstring&) override { return false; }
+    std::wstring TemporaryFolder() override { return inner_.TemporaryFolder(); }
+    std::optional<std::string> ReadFileBytes(const std::wstring& path,
+                                             std::size_t maxBytes) override {
+        return inner_.ReadFileBytes(path, maxBytes);
+    }
+    bool ReplaceFileWith(const std::wstring&, const std::string&) override { return false; }
+
+  private:
+    IFileSystem& inner_;
+};
+
+// The printing instance shows no message box and has no resource module.
+class CNoMessageBoxes : public IMessageBoxes {
+  public:
+    int Show(WindowHandle, const std::wstring&, const std::wstring&, std::uint32_t) override {
+        return mb::kAnswerOk;
+    }
+};
+class CNoStrings : public IResourceStrings {
+  public:
+    std::wstring ResourceString(unsigned) override { return {}; }
+};
+
+std::wstring Widen(const std::string& ascii) {
+    std::wstring out;
+    out.reserve(ascii.size());
+    for (unsigned char c : ascii) out += static_cast<wchar_t>(c < 0x80 ? c : L'?');
+    return out;
+}
+
+bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
+    if (folder.empty() || path.size() <= folder.size()) return false;
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        wchar_t a = path[i], b = folder[i];
+        if (a >= L'A' && a <= L'Z') a = static_cast<wchar_t>(a + 32);
+        if (b >= L'A' && b <= L'Z') b = static_cast<wchar_t>(b + 32);
+        if (a == L'/') a = L'\\';
+        if (b == L'/') b = L'\\';
+        if (a != b) return false;
+    }
+    return path.find(L'\\', folder.size()) == std::wstring::npos;
+}
+
+// A document handed to the spooler whose end is not known yet.
+struct PendingJob {
+    std::size_t outcome;
+    std::unique_ptr<IPrintDocument> document;
+};
+
+class CJobPrinter {
+  public:
+    CJobPrinter(PrintJobServices services, const PrintJobOptions& options, CPrintLog& log)
+        : s_(services), options_(options), log_(log) {}
+
+    // Prints the job's entries; progress is raised once per document the
+    // module counted.
+    void PrintEntries(const CJobEntryList& entries, IPrintProgress& progress) {
+        progress_ = &progress;
+        for (std::size_t i = 0; i < entries.Size(); ++i) {
+            const CBatchPrintProp& entry = entries.At(i);
+            const std::wstring path = JoinEntryPath(entry);
+            if (IsSheafFile(entry.fileName)) {
+                if (!PathExists(s_.fileSystem, path)) {
+                    log_.Add({path, DocumentResult::kMissing});
+                    continue;
+                }
+                PrintOne(entry, path, entry.fileName);
+                progress.RaiseCount();
+                continue;
+            }
+            PrintFolder(entry, path);
+        }
+    }
+
+    // Waits, bounded, for the spooler to tell the end of the jobs handed on.
+    void WaitForConfirmations() {
+        const std::int64_t deadline = s_.clock.Milliseconds() + options_.confirmationWaitMs;
+        PollPending();
+        while (!pending_.empty() && s_.clock.Milliseconds() < deadline) {
+            s_.clock.Sleep(options_.confirmationPollMs);
+            PollPending();
+        }
+        for (PendingJob& job : pending_) {
+            DocumentOutcome& o = log_.At(job.outcome);
+            o.result = DocumentResult::kPrintedUnconfirmed;
+        }
+        pending_.clear();
+    }
+
+    // The entries of what did not print, each with its entry's settings.
+    struct Unprinted {
+        const CBatchPrintProp* entry;
+        std::wstring folder;
+        std::wstring fileName;
+    };
+    const std::vector<std::pair<std::size_t, Unprinted>>& unprinted() const { return unprinted_; }
+
+  private:
+    void PrintFolder(const CBatchPrintProp& entry, const std::wstring& folder) {
+        std::vector<FileEntry> found = s_.fileSystem.FindEntries(folder + L"\\*.sheaf");
+        if (found.empty()) {
+            const bool exists = PathExists(s_.fileSystem, folder);
+            log_.Add({folder,
+                      DocumentResult::kSkipped,
+                      {},
+                      0,
+                      exists ? L"the folder holds no documents" : L"the folder is missing"});
+            progress_->RaiseCount();
+            return;
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [this](const FileEntry& a, const FileEntry& b) {
+                             return s_.nameOrder.Compare(a.name, b.name) < 0;
+                         });
+        for (const FileEntry& file : found) {
+            const std::wstring path = folder + L"\\" + file.name;
+            if (file.isDirectory || !IsSheafFile(file.name)) {
+                log_.Add({path, DocumentResult::kSkipped, {}, 0, L"not a document"});
+            } else {
+                PrintOne(entry, path, file.name);
+            }
+            progress_->RaiseCount();
+        }
+    }
+
+    std::size_t Fail(const CBatchPrintProp& entry, const std::wstring& path,
+                     const std::wstring& name, const std::wstring& printer,
+                     const std::wstring& why) {
+        const std::size_t index = log_.Add({path, DocumentResult::kFailed, printer, 0, why});
+        RememberUnprinted(index, entry, path, name);
+        return index;
+    }
+
+    void RememberUnprinted(std::size_t outcome, const CBatchPrintProp& entry,
+                           const std::wstring& path, const std::wstring& name) {
+        const std::size_t slash = path.rfind(L'\\');
+        unprinted_.push_back(
+            {outcome,
+             {&entry, slash == std::wstring::npos ? std::wstring() : path.substr(0, slash), name}});
+    }
+
+    // The printer for an entry: its own when installed, else the default.
+    std::optional<std::wstring> PrinterFor(const CBatchPrintProp& entry, std::wstring& note) {
+        const wchar_t* own = entry.common.printerName;
+        if (own != nullptr && *own != L'\0') {
+            if (s_.spooler.IsInstalled(own)) return std::wstring(own);
+            note = L"the printer " + std::wstring(own) + L" is not installed";
+        }
+        std::optional<std::wstring> fallback = s_.spooler.DefaultPrinter();
+        if (!fallback || fallback->empty()) return std::nullopt;
+        if (!note.empty()) note += L"; printed on the default printer " + *fallback;
+        return fallback;
+    }
+
+    void PrintOne(const CBatchPrintProp& entry, const std::wstring& path,
+                  const std::wstring& name) {
+        PollPending();
+        if (stopped_ || progress_->StopRequested()) {
+            stopped_ = true;
+            const std::size_t index = log_.Add({path, DocumentResult::kStopped});
+            RememberUnprinted(index, entry, path, name);
+            return;
+        }
+        const std::optional<std::string> bytes =
+            s_.fileSystem.ReadFileBytes(path, kSheafMaxFileBytes);
+        if (!bytes) {
+            Fail(entry, path, name, {}, L"the document cannot be read");
+            return;
+        }
+        const std::span<const std::uint8_t> view(
+            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        const SheafReadResult read = ReadSheafFile(view);
+        if (!read.ok) {
+            Fail(entry, path, name, {}, L"the document is damaged (" + Widen(read.error) + L")");
+            return;
+        }
+        const CommonPrintProperties& settings = entry.common;
+        const wchar_t* rangeText = settings.printRangeStr != nullptr ? settings.printRangeStr : L"";
+        const SheafPageSelection selection =
+            SheafSelectSheets(settings.pageRange, rangeText, read.document.sheets.size());
+        if (!selection.ok) {
+            Fail(entry, path, name, {},
+                 L"the page range \"" + std::wstring(rangeText) + L"\" selects no sheet (" +
+                     Widen(selection.error) + L")");
+            return;
+        }
+        std::wstring note;
+        const std::optional<std::wstring> printer = PrinterFor(entry, note);
+        if (!printer) {
+            Fail(entry, path, name, {},
+                 note.empty() ? L"there is no printer"
+                              : note + L", and there is no default printer");
+            return;
+        }
+        if (!note.empty()) log_.Note(name + L": " + note + L".");
+
+        const std::vector<std::size_t> sequence =
+            PrintSequence(selection.sheets, CopiesToPrint(settings.copies), settings.collate,
+                          settings.reverseOrder);
+        std::wstring error;
+        std::unique_ptr<IPrintDocument> document = s_.spooler.StartDocument(
+            *printer, name, PageSetupFor(read.document.sheets[sequence.front()], settings), error);
+        if (!document) {
+            Fail(entry, path, name, *printer,
+                 L"the printer " + *printer + L" cannot start it" +
+                     (error.empty() ? L"" : L" (" + error + L")"));
+            return;
+        }
+        SheafRenderOptions render;
+        render.sheetMode = SheafColorModeFromCode(settings.printColor);
+        render.markupMode = SheafColorModeFromCode(settings.markupColor);
+        const SheafPlacement placement{settings.fitToPaper, settings.printToScale,
+                                       settings.printAlignment};
+        std::int32_t pages = 0;
+        for (std::size_t sheetIndex : sequence) {
+            // Stops between pages; the unfinished spool job is dropped.
+            if (progress_->StopRequested()) {
+                stopped_ = true;
+                document.reset();
+                const std::size_t index =
+                    log_.Add({path, DocumentResult::kStopped, *printer, pages});
+                RememberUnprinted(index, entry, path, name);
+                return;
+            }
+            const SheafSheet& sheet = read.document.sheets[sheetIndex];
+            if (!document->StartPage(PageSetupFor(sheet, settings), settings.printAsImage)) {
+                document.reset();
+                Fail(entry, path, name, *printer,
+                     L"the printer " + *printer + L" refused page " + std::to_wstring(pages + 1));
+                return;
+            }
+            const SheafPageTransform transform =
+                SheafComputePageTransform(SheafExtentOf(sheet), document->PageArea(), placement);
+            SheafRenderSheet(sheet, transform, render, document->Canvas());
+            if (!document->EndPage()) {
+                document.reset();
+                Fail(entry, path, name, *printer,
+                     L"the printer " + *printer + L" refused page " + std::to_wstring(pages + 1));
+                return;
+            }
+            ++pages;
+        }
+        if (!document->Finish()) {
+            Fail(entry, path, name, *printer, L"the spooler refused the document on " + *printer);
+            return;
+        }
+        const std::size_t index = log_.Add({path, DocumentResult::kPrinted, *printer, pages});
+        RememberUnprinted(index, entry, path, name);  // dropped again once it printed
+        pending_.push_back({index, std::move(document)});
+    }
+
+    // Asks the spooler about the jobs handed on; a job it is done with
+    // leaves the list.
+    void PollPending() {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            DocumentOutcome& o = log_.At(it->outcome);
+            switch (it->document->QueryJob()) {
+                case SpoolerJobState::kQueued:
+                    ++it;
+                    continue;
+                case SpoolerJobState::kPrinted:
+                case SpoolerJobState::kGone:
+                    o.result = DocumentResult::kPrinted;
+                    break;
+                case SpoolerJobState::kFailed:
+                    o.result = DocumentResult::kFailed;
+                    o.detail = L"the spooler reports that the job failed on " + o.printer;
+                    break;
+                case SpoolerJobState::kCannotTell:
+                    o.result = DocumentResult::kPrintedUnconfirmed;
+                    break;
+            }
+            it = pending_.erase(it);
+        }
+    }
+
+    PrintJobServices s_;
+    const PrintJobOptions& options_;
+    CPrintLog& log_;
+    IPrintProgress* progress_ = nullptr;
+    bool stopped_ = false;
+    std::vector<PendingJob> pending_;
+    std::vector<std::pair<std::size_t, Unprinted>> unprinted_;
+};
+
+// Writes the job of what did not print; the path written, or empty.
+std::wstring WriteFailedJob(
+    PrintJobServices s, const std::wstring& jobPath, const PrintJobOptions& options,
+    const CPrintLog& log,
+    const std::vector<std::pair<std::size_t, CJobPrinter::Unprinted>>& unprinted) {
+    CJobState state;
+    for (const auto& [outcome, u] : unprinted) {
+        const DocumentResult result = log.outcomes()[outcome].result;
+        if (result != DocumentResult::kFailed && result != DocumentResult::kStopped) continue;
+        CBatchPrintProp entry;
+        CopyFrom(entry.common, u.entry->common);
+        SetString(entry.folder, u.folder.c_str());
+        SetString(entry.fileName, u.fileName.c_str());
+        // A document of a folder entry keeps the folder's settings, not its
+        // page size and count.
+        if (IsSheafFile(u.entry->fileName)) {
+            SetString(entry.pageSize, u.entry->pageSize);
+            entry.sectionCount = u.entry->sectionCount;
+        }
+        state.jobEntries.Append(entry);
+    }
+    if (state.jobEntries.Empty()) return {};
+    const std::wstring temporary = s.fileSystem.TemporaryFolder();
+    std::wstring folder;
+    if (!options.defaultJobFolder.empty() && StartsWithFolder(jobPath, temporary)) {
+        folder = options.defaultJobFolder;
+    }
+    const std::wstring path = FreeFailedJobPath(s.fileSystem, jobPath, folder);
+    if (path.empty()) return {};
+    CNoMessageBoxes boxes;
+    CNoStrings strings;
+    const std::wstring caption;
+    CJobFile writer(state, s.fileSystem, s.xmlDocuments, boxes, strings, caption);
+    return writer.SaveJobFile(path, false) ? path : std::wstring();
+}
+
+}  // namespace
+
+std::wstring FreeFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
+                               const std::wstring& folder) {
+    std::wstring base = jobPath;
+    const std::size_t slash = base.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? base : base.substr(slash + 1);
+    std::wstring where = slash == std::wstring::npos ? std::wstring() : base.substr(0, slash + 1);
+    if (!folder.empty()) {
+        where = folder;
+        if (where.back() != L'\\') where += L'\\';
+    }
+    if (name.size() >= 4) {
+        std::wstring ext = name.substr(name.size() - 4);
+        for (wchar_t& c : ext)
+            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+        if (ext == L".bpj") name.resize(name.size() - 4);
+    }
+    for (int n = 1; n <= 99; ++n) {
+        const std::wstring candidate = where + name + L".failed" +
+                                       (n == 1 ? L"" : L" (" + std::to_wstring(n) + L")") + L".bpj";
+        if (!PathExists(fs, candidate)) return candidate;
+    }
+    return {};
+}
+
+PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices services,
+                           IProgressSource& progressSource, const PrintJobOptions& options) {
+    PrintJobResult result;
+    CPrintLog& log = result.log;
+    log.Begin(jobPath, services.clock.LocalTimeText());
+    // A job path names its log; without one there is nowhere to write it.
+    if (!jobPath.empty()) result.logPath = LogPathFor(jobPath);
+
+    CJobState job;
+    CReadOnlyFileSystem readOnly(services.fileSystem);
+    CNoMessageBoxes boxes;
+    CNoStrings strings;
+    const std::wstring caption;
+    CJobFile reader(job, readOnly, services.xmlDocuments, boxes, strings, caption);
+    const int read = jobPath.empty() ? 0 : reader.LoadJobFile(jobPath);
+    const bool readable = read >= 0 && !job.jobFilePath.empty();
+
+    std::unique_ptr<IPrintProgress> progress = progressSource.Open(
+        readable ? CountJobDocuments(job.jobEntries, services.fileSystem, true) : 0, log);
+    if (!readable) {
+        log.SetJobUnreadable(jobPath.empty() ? L"no job file was named"
+                             : PathExists(services.fileSystem, jobPath)
+                                 ? L"it is not a batch print job file"
+                                 : L"the file does not exist");
+        result.exitCode = kPrintExitJobUnreadable;
+    } else {
+        CJobPrinter printer(services, options, log);
+        printer.PrintEntries(job.jobEntries, *progress);
+        printer.WaitForConfirmations();
+        result.failedJobPath = WriteFailedJob(services, jobPath, options, log, printer.unprinted());
+        log.SetFailedJobPath(result.failedJobPath);
+        const bool allPrinted = log.Count(DocumentResult::kFailed) == 0 &&
+                                log.Count(DocumentResult::kMissing) == 0 &&
+                                log.Count(DocumentResult::kStopped) == 0;
+        result.exitCode = allPrinted ? kPrintExitAllPrinted : kPrintExitSomeFailed;
+    }
+    log.SetEndTime(services.clock.LocalTimeText());
+    // The log is complete before the monitoring ends: the module opens it then.
+    if (!result.logPath.empty())
+        result.logWritten = services.fileSystem.ReplaceFileWith(result.logPath, log.FileBytes());
+    progress->Finish(log.AnyFailed());
+    return result;
+}

@@ -1,0 +1,391 @@
+// The printing instance on the real spooler: the demo host is started as the
+// module starts it (a job path as its whole command tail, progress through
+// the record named in "BatchPrint") and unattended ("/print <job>"), and the
+// PDFs that come out of the PDF queue are checked with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "jobfile/job_file.h"
+#include "platform/message_boxes.h"
+#include "platform/win32/unique_handles.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_os_version.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_xml_documents.h"
+#include "poppler_tools.h"
+#include "print_job/print_progress.h"
+#include "settings/printing_key.h"
+#include "settings/resource_strings.h"
+#include "settings/settings_key.h"
+#include "sheaf/sheaf_io.h"
+#include "sheaf_samples/sheaf_samples.h"
+#include "win32_test_support.h"
+
+namespace {
+
+constexpr wchar_t kRecordName[] = L"9D7A33C1-5B0E-4F7A-9C1D-3E2F4A5B6C7D";
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += static_cast<char>(c < 0x80 ? c : '?');
+    return out;
+}
+
+class NoBoxes : public IMessageBoxes {
+  public:
+    int Show(WindowHandle, const std::wstring&, const std::wstring&, std::uint32_t) override {
+        return mb::kAnswerOk;
+    }
+};
+class NoStrings : public IResourceStrings {
+  public:
+    std::wstring ResourceString(unsigned) override { return {}; }
+};
+
+struct Pdf {
+    int jobNumber = 0;
+    std::string path;  // the machine's path
+    poppler::PdfInfo info;
+};
+
+class PrintJobWin32Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* pdfFolder = std::getenv("SBP_CUPS_PDF_FOLDER");
+        ASSERT_TRUE(pdfFolder != nullptr && *pdfFolder != '\0')
+            << "no PDF queue: run the tests through scripts/with-test-env";
+        pdfFolder_ = pdfFolder;
+        samples_ = SBP_SHEAF_SAMPLES_DIR;
+        std::replace(samples_.begin(), samples_.end(), L'/', L'\\');
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = win32test::ExecutableFolder() + L"print job tests\\" + Wide(test->name());
+        // Each run starts from an empty folder: the instance never writes
+        // over an earlier run's files.
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(folder_), ignored);
+        std::filesystem::create_directories(std::filesystem::path(folder_), ignored);
+        scratch_ = folder_ + L"\\tool output.txt";
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        before_ = PdfNames();
+    }
+    void TearDown() override { ::CoUninitialize(); }
+
+    std::wstring Sample(const wchar_t* name) const { return samples_ + L"\\" + name; }
+
+    CBatchPrintProp& Add(const std::wstring& path) {
+        const std::size_t slash = path.rfind(L'\\');
+        CBatchPrintProp entry;
+        SetString(entry.folder, path.substr(0, slash).c_str());
+        SetString(entry.fileName, path.substr(slash + 1).c_str());
+        return job_.jobEntries.At(job_.jobEntries.Append(entry));
+    }
+
+    std::wstring WriteJob(const wchar_t* name) {
+        const std::wstring path = folder_ + L"\\" + name;
+        NoBoxes boxes;
+        NoStrings strings;
+        const std::wstring caption;
+        CJobFile writer(job_, files_, xml_, boxes, strings, caption);
+        EXPECT_TRUE(writer.SaveJobFile(path, false));
+        return path;
+    }
+
+    // Runs the demo host with the tail and returns its exit code.
+    DWORD RunHost(const std::wstring& tail) {
+        const std::wstring exe = win32test::ExecutableFolder() + L"SheafViewerDemo.exe";
+        std::wstring line = L"\"" + exe + L"\" " + tail;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process)) {
+            ADD_FAILURE() << "cannot start the demo host";
+            return 99;
+        }
+        UniqueKernelHandle thread(process.hThread), handle(process.hProcess);
+        EXPECT_EQ(::WaitForSingleObject(handle.get(), 120000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        ::GetExitCodeProcess(handle.get(), &code);
+        return code;
+    }
+
+    // The PDFs with their times of writing: the backend names files after
+    // the title and the job number, which starts again with every spooler,
+    // so a file of an earlier run can be written over.
+    std::map<std::string, std::uint64_t> PdfNames() const {
+        std::map<std::string, std::uint64_t> names;
+        WIN32_FIND_DATAW found{};
+        UniqueFindHandle search(
+            ::FindFirstFileW((poppler::WindowsPath(pdfFolder_) + L"\\*.pdf").c_str(), &found));
+        if (search.get() == INVALID_HANDLE_VALUE) return names;
+        do {
+            names[Narrow(found.cFileName)] =
+                (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                found.ftLastWriteTime.dwLowDateTime;
+        } while (::FindNextFileW(search.get(), &found));
+        return names;
+    }
+
+    // The PDFs that came out since the test started, in spool order; waits
+    // (bounded) until there are `count` of them.
+    std::vector<Pdf> NewPdfs(std::size_t count) {
+        std::vector<Pdf> pdfs;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            pdfs.clear();
+            for (const auto& [name, written] : PdfNames()) {
+                const auto old = before_.find(name);
+                if (old != before_.end() && old->second == written) continue;
+                const std::size_t at = name.rfind("job_");
+                Pdf pdf;
+                pdf.jobNumber = at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 4);
+                pdf.path = pdfFolder_ + "/" + name;
+                pdfs.push_back(pdf);
+            }
+            if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        // The backend writes a file whole only at its end: give the last one time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::sort(pdfs.begin(), pdfs.end(),
+                  [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
+        for (Pdf& pdf : pdfs) {
+            std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_);
+            EXPECT_TRUE(info) << pdf.path;
+            if (info) pdf.info = *info;
+        }
+        return pdfs;
+    }
+
+    std::string Log(const std::wstring& jobPath) {
+        return poppler::ReadWholeFile(jobPath.substr(0, jobPath.size() - 4) + L".log").value_or("");
+    }
+
+    std::string pdfFolder_;
+    std::wstring samples_;
+    std::wstring folder_;
+    std::wstring scratch_;
+    std::map<std::string, std::uint64_t> before_;
+    Win32FileSystem files_;
+    Win32XmlDocuments xml_;
+    CJobState job_;
+};
+
+// Points of the standard papers.
+constexpr double kA4W = 595, kA4H = 842, kA3W = 842, kA3H = 1191, kLetterW = 612, kLetterH = 792;
+
+bool IsSize(const poppler::PageInfo& page, double w, double h) {
+    return std::abs(page.width - w) < 2 && std::abs(page.height - h) < 2;
+}
+
+}  // namespace
+
+TEST_F(PrintJobWin32Test, UnattendedPrintingGivesOnePdfPerDocumentWithTheEntrysSettings) {
+    CBatchPrintProp& plan = Add(Sample(L"site-plan.sheaf"));  // 3 sheets, A4 portrait
+    plan.common.copies = 2;
+    plan.common.collate = true;
+    plan.common.reverseOrder = true;
+    plan.common.pageRange = 2;
+    SetString(plan.common.printRangeStr, L"2-3");
+    plan.common.orientation = 1;
+    CBatchPrintProp& own = Add(Sample(L"elevations-a3-landscape.sheaf"));  // 2 sheets, 420 x 297
+    own.common.useSheafPaperSize = true;
+    CBatchPrintProp& letter = Add(Sample(L"details-letter.sheafx"));  // 4 sheets
+    letter.common.paperSize = 1;
+    letter.common.orientation = 1;
+    letter.common.printColor = 2;
+    letter.common.markupColor = 2;
+    Add(Sample(L"no-such-document.sheaf"));
+    CBatchPrintProp& landscape = Add(Sample(L"site-plan.sheafx"));
+    landscape.common.orientation = 2;
+    landscape.common.printColor = 1;
+    landscape.common.markupColor = 1;
+    SetString(landscape.common.printerName, L"Printer Gone Away");
+    CBatchPrintProp& image = Add(Sample(L"tabloid-landscape.sheaf"));
+    image.common.printAsImage = true;
+    image.common.orientation = 2;
+    const std::wstring jobPath = WriteJob(L"week job.bpj");
+
+    EXPECT_EQ(RunHost(L"/print " + jobPath), 1u);  // one document is missing
+
+    const std::vector<Pdf> pdfs = NewPdfs(5);
+    ASSERT_EQ(pdfs.size(), 5u);
+    EXPECT_EQ(pdfs[0].info.title, "site-plan.sheaf");
+    EXPECT_EQ(pdfs[1].info.title, "elevations-a3-landscape.sheaf");
+    EXPECT_EQ(pdfs[2].info.title, "details-letter.sheafx");
+    EXPECT_EQ(pdfs[3].info.title, "site-plan.sheafx");
+    EXPECT_EQ(pdfs[4].info.title, "tabloid-landscape.sheaf");
+
+    // Sheets 2 and 3, reversed, two collated copies: 3 2 3 2.
+    ASSERT_EQ(pdfs[0].info.pages, 4);
+    const char* expectedSheets[] = {"Sheet 3 of 3", "Sheet 2 of 3", "Sheet 3 of 3", "Sheet 2 of 3"};
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_NE(poppler::PageText(pdfs[0].path, page, scratch_)
+                      .value_or("")
+                      .find(expectedSheets[page - 1]),
+                  std::string::npos)
+            << "page " << page;
+        EXPECT_TRUE(IsSize(pdfs[0].info.pageInfo[page - 1], kA4W, kA4H));
+        EXPECT_EQ(pdfs[0].info.pageInfo[page - 1].rotation, 0);
+    }
+    // The document's own paper: A3, turned to landscape.
+    ASSERT_EQ(pdfs[1].info.pages, 2);
+    EXPECT_TRUE(IsSize(pdfs[1].info.pageInfo[0], kA3W, kA3H));
+    EXPECT_EQ(pdfs[1].info.pageInfo[0].rotation, 90);
+    // Letter by its paper identifier, in grayscale: no colour on the page.
+    ASSERT_EQ(pdfs[2].info.pages, 4);
+    EXPECT_TRUE(IsSize(pdfs[2].info.pageInfo[0], kLetterW, kLetterH));
+    const std::optional<poppler::Raster> gray = poppler::Render(pdfs[2].path, 1, 30, scratch_);
+    ASSERT_TRUE(gray);
+    EXPECT_GT(poppler::InkedPixels(*gray), 100u);
+    EXPECT_EQ(poppler::ColouredPixels(*gray), 0u);
+    // Landscape on the default printer in black and white: the rendered page
+    // is wider than tall, and free of colour.
+    ASSERT_EQ(pdfs[3].info.pages, 3);
+    const std::optional<poppler::Raster> bw = poppler::Render(pdfs[3].path, 1, 30, scratch_);
+    ASSERT_TRUE(bw);
+    EXPECT_GT(bw->width, bw->height);
+    EXPECT_GT(poppler::InkedPixels(*bw), 100u);
+    EXPECT_EQ(poppler::ColouredPixels(*bw), 0u);
+    // In colour, printed as an image: colour is there.
+    ASSERT_EQ(pdfs[4].info.pages, 1);
+    const std::optional<poppler::Raster> colour = poppler::Render(pdfs[4].path, 1, 30, scratch_);
+    ASSERT_TRUE(colour);
+    EXPECT_GT(colour->width, colour->height);
+    EXPECT_GT(poppler::ColouredPixels(*colour), 100u);
+
+    const std::string log = Log(jobPath);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(log.find("no-such-document.sheaf - skipped: the document is missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("site-plan.sheafx: the printer Printer Gone Away is not installed; printed "
+                       "on the default printer SheafPDF."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Summary: 6 documents, 5 printed"), std::string::npos) << log;
+    // Nothing failed, so there is nothing to print again.
+    EXPECT_EQ(log.find("To print again"), std::string::npos);
+}
+
+TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
+    // A folder of its own: documents in natural order, a damaged one, and a
+    // document of the other form, which the module does not count.
+    const std::wstring set = folder_ + L"\\Sheet Set";
+    ::CreateDirectoryW(set.c_str(), nullptr);
+    std::string error;
+    for (const SheafSample& sample : SheafMakeSamples()) {
+        if (sample.fileName == "site-plan.sheaf") {
+            for (const char* name : {"plan 10.sheaf", "plan 2.sheaf"}) {
+                ASSERT_TRUE(SaveSheafFile(std::filesystem::path(set) / name, sample.document,
+                                          SheafForm::kBinary, error))
+                    << error;
+            }
+        }
+        if (sample.fileName == "site-plan.sheafx") {
+            ASSERT_TRUE(SaveSheafFile(std::filesystem::path(set) / "other.sheafx", sample.document,
+                                      SheafForm::kText, error));
+        }
+    }
+    ASSERT_TRUE(files_.ReplaceFileWith(set + L"\\plan 3.sheaf", "damaged beyond reading"));
+    CBatchPrintProp& folder = Add(set);
+    folder.common.pageRange = 2;
+    SetString(folder.common.printRangeStr, L"1");
+    Add(Sample(L"tabloid-landscape.sheaf"));
+    const std::wstring jobPath = WriteJob(L"with record.bpj");
+
+    // As the module publishes it: a fresh 144-byte record, its name in
+    // "BatchPrint".
+    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                    0, progress_record::kSize, kRecordName));
+    ASSERT_TRUE(mapping);
+    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_TRUE(view);
+    {
+        Win32Registry registry;
+        Win32OsVersion os;
+        CSystemVersion version(os);
+        CSettingsKey key(registry);
+        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
+        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
+    }
+
+    EXPECT_EQ(RunHost(jobPath), 1u);
+
+    const auto* bytes = static_cast<const unsigned char*>(view.get());
+    std::int32_t count = 0, failed = 0;
+    std::memcpy(&count, bytes + progress_record::kProgressCountOffset, 4);
+    std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
+    EXPECT_EQ(count, 4);  // three .sheaf files in the folder and the tabloid
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
+
+    // The job of what failed, beside the job, readable by the module's code
+    // (read before the PDF tools run: after them, MSXML cannot be created
+    // in this process under Wine).
+    const std::wstring again = folder_ + L"\\with record.failed.bpj";
+    CJobState reread;
+    NoBoxes boxes;
+    NoStrings strings;
+    const std::wstring caption;
+    CJobFile reader(reread, files_, xml_, boxes, strings, caption);
+    ASSERT_EQ(reader.LoadJobFile(again), 1);
+    EXPECT_STREQ(reread.jobEntries.At(0).fileName, L"plan 3.sheaf");
+    EXPECT_STREQ(reread.jobEntries.At(0).common.printRangeStr, L"1");
+
+    const std::vector<Pdf> pdfs = NewPdfs(3);
+    ASSERT_EQ(pdfs.size(), 3u);
+    EXPECT_EQ(pdfs[0].info.title, "plan 2.sheaf");
+    EXPECT_EQ(pdfs[1].info.title, "plan 10.sheaf");
+    EXPECT_EQ(pdfs[2].info.title, "tabloid-landscape.sheaf");
+    EXPECT_EQ(pdfs[0].info.pages, 1);
+
+    const std::string log = Log(jobPath);
+    EXPECT_NE(log.find("plan 3.sheaf - failed: the document is damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed documents:"), std::string::npos);
+    EXPECT_NE(log.find(Narrow(again)), std::string::npos) << log;
+}
+
+TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTwo) {
+    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                    0, progress_record::kSize, kRecordName));
+    ASSERT_TRUE(mapping);
+    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_TRUE(view);
+    {
+        Win32Registry registry;
+        Win32OsVersion os;
+        CSystemVersion version(os);
+        CSettingsKey key(registry);
+        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
+        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
+    }
+    const std::wstring jobPath = folder_ + L"\\not a job.bpj";
+    ASSERT_TRUE(files_.ReplaceFileWith(jobPath, "this is no XML"));
+
+    EXPECT_EQ(RunHost(jobPath), 2u);
+
+    const auto* bytes = static_cast<const unsigned char*>(view.get());
+    std::int32_t failed = 0;
+    std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
+    EXPECT_NE(Log(jobPath).find("The job file cannot be read: it is not a batch print job file"),
+              std::string::npos);
+    EXPECT_EQ(RunHost(L"/print " + folder_ + L"\\absent.bpj"), 2u);
+    EXPECT_NE(Log(folder_ + L"\\absent.bpj").find("the file does not exist"), std::string::npos);
+}
