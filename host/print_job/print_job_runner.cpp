@@ -28,6 +28,7 @@ class CReadOnlyFileSystem : public IFileSystem {
     bool FindsAny(const std::wstring& pattern) override { return inner_.FindsAny(pattern); }
     bool MakeDirectory(const std::wstring&) override { return false; }
     bool RemoveFile(const std::wstring&) override { return false; }
+    bool CreateNewFile(const std::wstring&) override { return false; }
     std::wstring TemporaryFolder() override { return inner_.TemporaryFolder(); }
     std::optional<std::string> ReadFileBytes(const std::wstring& path,
                                              std::size_t maxBytes) override {
