@@ -341,13 +341,17 @@ std::wstring WriteFailedJob(
     if (!options.defaultJobFolder.empty() && StartsWithFolder(jobPath, temporary)) {
         folder = options.defaultJobFolder;
     }
-    const std::wstring path = FreeFailedJobPath(s.fileSystem, jobPath, folder);
-    if (path.empty()) return {};
     CNoMessageBoxes boxes;
     CNoStrings strings;
     const std::wstring caption;
     CJobFile writer(state, s.fileSystem, s.xmlDocuments, boxes, strings, caption);
-    return writer.SaveJobFile(path, false) ? path : std::wstring();
+    // The job folder first for a temporary job, then beside the job.
+    for (const std::wstring& where : {folder, std::wstring()}) {
+        const std::wstring path = FreeFailedJobPath(s.fileSystem, jobPath, where);
+        if (!path.empty() && writer.SaveJobFile(path, false)) return path;
+        if (where.empty()) break;
+    }
+    return {};
 }
 
 }  // namespace

@@ -1,10 +1,20 @@
 #include "print_job/print_progress.h"
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
+#include "model/print_properties.h"
 #include "settings/printing_key.h"
 #include "settings/settings_key.h"
+
+#if defined(_WIN32) && !defined(_WIN64)
+// The offsets the instance writes are the module's record fields.
+static_assert(progress_record::kSize == sizeof(CBatchPrintProp));
+static_assert(progress_record::kProgressCountOffset == offsetof(CBatchPrintProp, progressCount));
+static_assert(progress_record::kPrintDoneOffset == offsetof(CBatchPrintProp, printDone));
+static_assert(progress_record::kPrintFailedOffset == offsetof(CBatchPrintProp, printFailed));
+#endif
 
 namespace {
 

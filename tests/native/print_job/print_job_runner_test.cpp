@@ -381,6 +381,11 @@ TEST_F(PrintJobTest, TheJobOfWhatFailedNeverReplacesAFileAndATemporaryJobsGoesTo
     EXPECT_EQ(result.failedJobPath, L"C:\\Users\\Me\\Jobs\\week.failed.bpj");
     EXPECT_TRUE(fs.Exists(L"C:\\Users\\Me\\Jobs\\week.failed.bpj"));
     EXPECT_TRUE(fs.Exists(L"C:\\Temp\\week.log"));
+
+    // A job folder that cannot be written: beside the job after all.
+    options.defaultJobFolder = L"C:\\Users\\Me\\Gone";
+    result = Run(L"C:\\Temp\\week.bpj");
+    EXPECT_EQ(result.failedJobPath, L"C:\\Temp\\week.failed.bpj");
 }
 
 TEST_F(PrintJobTest, ReadingTheJobNeverRewritesItEvenWhenAFolderCountChanged) {

@@ -389,3 +389,42 @@ TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTw
     EXPECT_EQ(RunHost(L"/print " + folder_ + L"\\absent.bpj"), 2u);
     EXPECT_NE(Log(folder_ + L"\\absent.bpj").find("the file does not exist"), std::string::npos);
 }
+
+TEST_F(PrintJobWin32Test, ARecordAlreadyMarkedDonePrintsNothingAndSaysSo) {
+    // The user cancelled before the instance got going: it reads the byte
+    // in the real mapping and stops before the first page.
+    Add(Sample(L"site-plan.sheaf"));
+    Add(Sample(L"tabloid-landscape.sheaf"));
+    const std::wstring jobPath = WriteJob(L"cancelled.bpj");
+    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                    0, progress_record::kSize, kRecordName));
+    ASSERT_TRUE(mapping);
+    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_TRUE(view);
+    static_cast<unsigned char*>(view.get())[progress_record::kPrintDoneOffset] = 1;
+    {
+        Win32Registry registry;
+        Win32OsVersion os;
+        CSystemVersion version(os);
+        CSettingsKey key(registry);
+        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
+        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
+    }
+
+    EXPECT_EQ(RunHost(jobPath), 1u);
+
+    const auto* bytes = static_cast<const unsigned char*>(view.get());
+    std::int32_t count = 0, failed = 0;
+    std::memcpy(&count, bytes + progress_record::kProgressCountOffset, 4);
+    std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
+    const std::string log = Log(jobPath);
+    EXPECT_NE(log.find("site-plan.sheaf - not printed: printing was stopped"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("tabloid-landscape.sheaf - not printed: printing was stopped"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("cancelled.failed.bpj"), std::string::npos) << log;
+}

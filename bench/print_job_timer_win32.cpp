@@ -1,0 +1,173 @@
+// Times the printing instance against the bare GDI print of the same pages
+// to the same queue, each one spool job per document: 100 documents of 3
+// sheets, in turns, and prints the cost per document of each and of the
+// instance over the bare print. Run under scripts/with-test-env (the PDF
+// queue is the default printer):
+//   print_job_timer [rounds]
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jobfile/job_file.h"
+#include "platform/fake/fake_message_boxes.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_xml_documents.h"
+#include "print_job/print_job_runner.h"
+#include "print_job/win32/gdi_print_spooler.h"
+#include "print_job/win32/win32_print_services.h"
+#include "sheaf/sheaf_io.h"
+#include "sheaf/sheaf_renderer.h"
+#include "sheaf/win32/sheaf_gdi_canvas.h"
+#include "sheaf_samples/sheaf_samples.h"
+
+namespace {
+
+constexpr int kDocuments = 100;
+
+double Now() {
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+class NoStrings : public IResourceStrings {
+  public:
+    std::wstring ResourceString(unsigned) override { return {}; }
+};
+
+// The same pages straight through GDI: one spool job per document, each
+// sheet drawn fitted on the printer's paper, the documents already read.
+bool BarePrint(const std::wstring& printer, const std::vector<SheafDocument>& documents) {
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        HDC dc = ::CreateDCW(L"WINSPOOL", printer.c_str(), nullptr, nullptr);
+        if (!dc) return false;
+        const std::wstring title = L"bare " + std::to_wstring(i) + L".sheaf";
+        DOCINFOW info{};
+        info.cbSize = sizeof(info);
+        info.lpszDocName = title.c_str();
+        bool ok = ::StartDocW(dc, &info) > 0;
+        for (const SheafSheet& sheet : documents[i].sheets) {
+            if (!ok || ::StartPage(dc) <= 0) {
+                ok = false;
+                break;
+            }
+            SheafPageArea area;
+            area.paperWidth = ::GetDeviceCaps(dc, PHYSICALWIDTH);
+            area.paperHeight = ::GetDeviceCaps(dc, PHYSICALHEIGHT);
+            area.drawableLeft = ::GetDeviceCaps(dc, PHYSICALOFFSETX);
+            area.drawableTop = ::GetDeviceCaps(dc, PHYSICALOFFSETY);
+            area.drawableWidth = ::GetDeviceCaps(dc, HORZRES);
+            area.drawableHeight = ::GetDeviceCaps(dc, VERTRES);
+            area.unitsPerMillimetreX = ::GetDeviceCaps(dc, LOGPIXELSX) / 25.4;
+            area.unitsPerMillimetreY = ::GetDeviceCaps(dc, LOGPIXELSY) / 25.4;
+            {
+                CSheafGdiCanvas canvas(dc);
+                SheafRenderSheet(sheet, SheafComputePageTransform(SheafExtentOf(sheet), area, {}),
+                                 {}, canvas);
+            }
+            ok = ::EndPage(dc) > 0;
+        }
+        ok = ::EndDoc(dc) > 0 && ok;
+        ::DeleteDC(dc);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+struct Times {
+    std::vector<double> runs;
+    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double Median() const {
+        std::vector<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"sbp print job timer";
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+    std::filesystem::create_directories(std::filesystem::path(folder), ignored);
+
+    // 100 copies of the three-sheet site plan, and a job of them.
+    SheafDocument plan;
+    for (const SheafSample& sample : SheafMakeSamples())
+        if (sample.fileName == "site-plan.sheaf") plan = sample.document;
+    if (plan.sheets.size() != 3) return 1;
+    CJobState job;
+    std::vector<SheafDocument> documents;
+    for (int i = 0; i < kDocuments; ++i) {
+        const std::wstring name = L"plan " + std::to_wstring(i) + L".sheaf";
+        std::string error;
+        if (!SaveSheafFile(std::filesystem::path(folder) / name, plan, SheafForm::kBinary, error))
+            return 1;
+        documents.push_back(plan);
+        CBatchPrintProp entry;
+        SetString(entry.folder, folder.c_str());
+        SetString(entry.fileName, name.c_str());
+        job.jobEntries.Append(entry);
+    }
+    Win32FileSystem files;
+    Win32XmlDocuments xml;
+    FakeMessageBoxes boxes;
+    NoStrings strings;
+    const std::wstring caption;
+    const std::wstring jobPath = folder + L"\\bench.bpj";
+    CJobFile writer(job, files, xml, boxes, strings, caption);
+    if (!writer.SaveJobFile(jobPath, false)) return 1;
+
+    CGdiPrintSpooler spooler;
+    CShellNameOrder order;
+    CWin32PrintClock clock;
+    const std::optional<std::wstring> printer = spooler.DefaultPrinter();
+    if (!printer) {
+        std::printf("no default printer\n");
+        return 1;
+    }
+    Times bare, instance;
+    for (int round = 0; round < rounds; ++round) {
+        double start = Now();
+        if (!BarePrint(*printer, documents)) {
+            std::printf("the bare print failed\n");
+            return 1;
+        }
+        bare.runs.push_back(Now() - start);
+
+        CNoProgressSource noRecord;
+        PrintJobOptions options;
+        start = Now();
+        const PrintJobResult result =
+            RunPrintJob(jobPath, {files, xml, spooler, order, clock}, noRecord, options);
+        instance.runs.push_back(Now() - start);
+        if (result.exitCode != kPrintExitAllPrinted) {
+            std::printf("the instance failed (%d)\n", result.exitCode);
+            return 1;
+        }
+    }
+    std::printf("%d documents of 3 sheets to %ls, %d rounds (min / median, per document)\n",
+                kDocuments, printer->c_str(), rounds);
+    std::printf("bare GDI print:     %7.2f / %7.2f ms\n", bare.Min() * 1000 / kDocuments,
+                bare.Median() * 1000 / kDocuments);
+    std::printf("printing instance:  %7.2f / %7.2f ms\n", instance.Min() * 1000 / kDocuments,
+                instance.Median() * 1000 / kDocuments);
+    std::printf("instance over bare: %7.2f / %7.2f ms per document\n",
+                (instance.Min() - bare.Min()) * 1000 / kDocuments,
+                (instance.Median() - bare.Median()) * 1000 / kDocuments);
+    ::CoUninitialize();
+    return 0;
+}
