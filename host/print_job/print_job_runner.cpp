@@ -128,7 +128,12 @@ class CJobPrinter {
 
   private:
     void PrintFolder(const CBatchPrintProp& entry, const std::wstring& folder) {
-        std::vector<FileEntry> found = s_.fileSystem.FindEntries(folder + L"\\*.sheaf");
+        // Exactly the documents the module counts for a folder entry: its
+        // files with a Sheaf name (neither folders nor names the search's
+        // short-name matching adds).
+        std::vector<FileEntry> found;
+        for (FileEntry& file : s_.fileSystem.FindEntries(folder + L"\\*"))
+            if (!file.isDirectory && IsSheafFile(file.name)) found.push_back(std::move(file));
         if (found.empty()) {
             const bool exists = PathExists(s_.fileSystem, folder);
             log_.Add({folder,
@@ -144,12 +149,7 @@ class CJobPrinter {
                              return s_.nameOrder.Compare(a.name, b.name) < 0;
                          });
         for (const FileEntry& file : found) {
-            const std::wstring path = folder + L"\\" + file.name;
-            if (file.isDirectory || !IsSheafFile(file.name)) {
-                log_.Add({path, DocumentResult::kSkipped, {}, 0, L"not a document"});
-            } else {
-                PrintOne(entry, path, file.name);
-            }
+            PrintOne(entry, folder + L"\\" + file.name, file.name);
             progress_->RaiseCount();
         }
     }

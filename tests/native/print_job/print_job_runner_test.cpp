@@ -24,7 +24,7 @@ TEST_F(PrintJobTest, PrintsDocumentsAndFolderDocumentsInJobOrderOneSpoolJobEach)
     fs.AddFile(L"C:\\Plans\\Set\\Sheet2.sheaf", SheafBytes(1));
     fs.AddFile(L"C:\\Plans\\Set\\sheet1.sheaf", SheafBytes(1));
     fs.AddFile(L"C:\\Plans\\Set\\notes.txt", "text");
-    fs.AddFile(L"C:\\Plans\\Set\\text.sheafx", SheafBytes(1));  // not counted by the module
+    fs.AddFile(L"C:\\Plans\\Set\\text.sheafx", SheafBytes(1));  // counted by the module too
     fs.AddFile(L"C:\\Plans\\a.sheafx", SheafBytes(3));
     AddEntry(kDocs, L"b.sheaf");
     AddEntry(kDocs, L"Set");
@@ -35,16 +35,16 @@ TEST_F(PrintJobTest, PrintsDocumentsAndFolderDocumentsInJobOrderOneSpoolJobEach)
     const PrintJobResult result = Run();
 
     EXPECT_THAT(Titles(), ElementsAre(L"b.sheaf", L"sheet1.sheaf", L"Sheet2.sheaf",
-                                      L"sheet10.sheaf", L"a.sheafx"));
-    ASSERT_EQ(spooler.jobs.size(), 5u);
+                                      L"sheet10.sheaf", L"text.sheafx", L"a.sheafx"));
+    ASSERT_EQ(spooler.jobs.size(), 6u);
     for (const FakeSpoolJob& j : spooler.jobs) {
         EXPECT_TRUE(j.finished) << j.title;
         EXPECT_EQ(j.printer, L"Office");
     }
     EXPECT_EQ(spooler.jobs[0].pages.size(), 2u);
-    EXPECT_EQ(spooler.jobs[4].pages.size(), 3u);
-    EXPECT_EQ(expectedTotal, 5);
-    EXPECT_EQ(RecordInt(kCount), 5);
+    EXPECT_EQ(spooler.jobs[5].pages.size(), 3u);
+    EXPECT_EQ(expectedTotal, 6);
+    EXPECT_EQ(RecordInt(kCount), 6);
     EXPECT_EQ(RecordByte(kDone), 1);
     EXPECT_EQ(RecordInt(kFailed), 0);
     EXPECT_EQ(result.exitCode, kPrintExitAllPrinted);
@@ -54,7 +54,7 @@ TEST_F(PrintJobTest, PrintsDocumentsAndFolderDocumentsInJobOrderOneSpoolJobEach)
     EXPECT_THAT(log, HasSubstr(L"1. C:\\Plans\\b.sheaf - printed, not confirmed by the spooler "
                                L"(Office, 2 pages)"));
     EXPECT_THAT(log, HasSubstr(L"4. C:\\Plans\\Set\\sheet10.sheaf - printed"));
-    EXPECT_THAT(log, HasSubstr(L"Summary: 5 documents, 5 printed (5 not confirmed by the "
+    EXPECT_THAT(log, HasSubstr(L"Summary: 6 documents, 6 printed (6 not confirmed by the "
                                L"spooler), 0 failed, 0 missing, 0 skipped."));
 }
 
@@ -62,7 +62,7 @@ TEST_F(PrintJobTest, CountsAsTheModuleDoesMissingRaisesNothingEmptyFolderAndBadD
     fs.AddFile(L"C:\\Plans\\good.sheaf", SheafBytes(1));
     fs.AddFile(L"C:\\Plans\\bad.sheaf", "not a sheaf document at all");
     fs.AddFolder(L"C:\\Plans\\Empty");
-    fs.AddFolder(L"C:\\Plans\\Odd\\folder.sheaf");  // a folder the search matches
+    fs.AddFolder(L"C:\\Plans\\Odd\\folder.sheaf");  // a folder, not a document
     AddEntry(kDocs, L"gone.sheaf");
     AddEntry(kDocs, L"good.sheaf");
     AddEntry(kDocs, L"bad.sheaf").common.copies = 3;
@@ -74,7 +74,7 @@ TEST_F(PrintJobTest, CountsAsTheModuleDoesMissingRaisesNothingEmptyFolderAndBadD
 
     const PrintJobResult result = Run();
 
-    // good, bad, the empty folder, the folder match, the missing folder.
+    // good, bad, the empty folder, the folder of a folder, the missing folder.
     EXPECT_EQ(expectedTotal, 5);
     EXPECT_EQ(RecordInt(kCount), 5);
     EXPECT_EQ(RecordInt(kFailed), 1);
@@ -85,7 +85,7 @@ TEST_F(PrintJobTest, CountsAsTheModuleDoesMissingRaisesNothingEmptyFolderAndBadD
     EXPECT_THAT(log, HasSubstr(L"1. C:\\Plans\\gone.sheaf - skipped: the document is missing"));
     EXPECT_THAT(log, HasSubstr(L"3. C:\\Plans\\bad.sheaf - failed: the document is damaged"));
     EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\Empty - skipped: the folder holds no documents"));
-    EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\Odd\\folder.sheaf - skipped: not a document"));
+    EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\Odd - skipped: the folder holds no documents"));
     EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\NoSuchFolder - skipped: the folder is missing"));
     EXPECT_THAT(log, HasSubstr(L"1 failed, 1 missing, 3 skipped."));
     EXPECT_THAT(log, HasSubstr(L"Failed documents:\r\n  C:\\Plans\\bad.sheaf - the document is "
