@@ -207,8 +207,17 @@ class CWalkthrough {
     bool WaitForPrint() {
         const bool done = e2e::WaitUntil(
             [&] { return e2e::ReadFileBytes(log_).find("\nEnded: ") != std::string::npos; }, 180s);
+        if (!done) {
+            Shoot(window_, L"demo-7-viewer-after-printing");
+            return Fail("the printing instance wrote no complete log within 180 s");
+        }
+        // The module's progress monitor calls the host back once it sees the
+        // end; the status bar says so.
+        if (e2e::WaitUntil([&] { return StatusStartsWith(L"Batch print ended"); }, 10s))
+            Say("the host was called back: " + Narrow(Status()));
+        else
+            Say("the host was not called back within 10 s: " + Narrow(Status()));
         Shoot(window_, L"demo-7-viewer-after-printing");
-        if (!done) return Fail("the printing instance wrote no complete log within 180 s");
         Say("the printing instance wrote " + Narrow(log_) + ":");
         std::string text = e2e::ReadFileBytes(log_);
         if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);

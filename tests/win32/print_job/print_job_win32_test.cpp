@@ -284,7 +284,7 @@ TEST_F(PrintJobWin32Test, UnattendedPrintingGivesOnePdfPerDocumentWithTheEntrysS
 
 TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     // A folder of its own: documents in natural order, a damaged one, and a
-    // document of the other form, which the module does not count.
+    // document of the other form, which the module counts too.
     const std::wstring set = folder_ + L"\\Sheet Set";
     ::CreateDirectoryW(set.c_str(), nullptr);
     std::string error;
@@ -330,7 +330,7 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     std::int32_t count = 0, failed = 0;
     std::memcpy(&count, bytes + progress_record::kProgressCountOffset, 4);
     std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
-    EXPECT_EQ(count, 4);  // three .sheaf files in the folder and the tabloid
+    EXPECT_EQ(count, 5);  // four documents in the folder and the tabloid
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
 
@@ -347,12 +347,14 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     EXPECT_STREQ(reread.jobEntries.At(0).fileName, L"plan 3.sheaf");
     EXPECT_STREQ(reread.jobEntries.At(0).common.printRangeStr, L"1");
 
-    const std::vector<Pdf> pdfs = NewPdfs(3);
-    ASSERT_EQ(pdfs.size(), 3u);
-    EXPECT_EQ(pdfs[0].info.title, "plan 2.sheaf");
-    EXPECT_EQ(pdfs[1].info.title, "plan 10.sheaf");
-    EXPECT_EQ(pdfs[2].info.title, "tabloid-landscape.sheaf");
+    const std::vector<Pdf> pdfs = NewPdfs(4);
+    ASSERT_EQ(pdfs.size(), 4u);
+    EXPECT_EQ(pdfs[0].info.title, "other.sheafx");
+    EXPECT_EQ(pdfs[1].info.title, "plan 2.sheaf");
+    EXPECT_EQ(pdfs[2].info.title, "plan 10.sheaf");
+    EXPECT_EQ(pdfs[3].info.title, "tabloid-landscape.sheaf");
     EXPECT_EQ(pdfs[0].info.pages, 1);
+    EXPECT_EQ(pdfs[1].info.pages, 1);
 
     const std::string log = Log(jobPath);
     EXPECT_NE(log.find("plan 3.sheaf - failed: the document is damaged"), std::string::npos) << log;
