@@ -282,7 +282,9 @@ TEST(DemoHostWindow, BatchPrintOpensTheWizardOverTheWindowAndTheCallbackSaysWhen
     ASSERT_TRUE(driver.ClickAndWaitForPage(IDOK, 3));
     driver.Click(IDOK);
     ASSERT_TRUE(driver.WaitForWizardClosed());
-    EXPECT_TRUE(host.WaitForStatusStart(L"Batch print running on ")) << Narrow(host.Status());
+    // The host's settings name the default printer.
+    EXPECT_TRUE(host.WaitForStatus(L"Batch print running on SheafPDF\u2026"))
+        << Narrow(host.Status());
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
             return e2e::ReadFileBytes(log).find("Summary: 2 documents, 2 printed") !=
@@ -304,6 +306,45 @@ TEST(DemoHostWindow, BatchPrintOpensTheWizardOverTheWindowAndTheCallbackSaysWhen
         << Narrow(host.Status());
     ::DeleteFileW(job.c_str());
     ::DeleteFileW(log.c_str());
+}
+
+TEST(DemoHostWindow, WithoutTheModuleBesideItTheHostSaysSoAndEnds) {
+    // A copy of the host alone in a folder, as a broken installation leaves it.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"sbp lone host";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring exe = folder + L"\\SheafViewerDemo.exe";
+    ASSERT_TRUE(::CopyFileW((win32test::ExecutableFolder() + L"SheafViewerDemo.exe").c_str(),
+                            exe.c_str(), FALSE));
+    ::DeleteFileW((folder + L"\\SheafBatchPrint.dll").c_str());
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    e2e::WizardDriver any(process.dwProcessId);
+    HWND box = nullptr;
+    e2e::WaitUntil([&] {
+        box =
+            any.FindTopLevel([](HWND w) { return ::GetDlgItem(w, e2e::kMessageText) != nullptr; });
+        return box != nullptr;
+    });
+    ASSERT_NE(box, nullptr) << "the host told the user";
+    const std::wstring text = win32test::WindowText(::GetDlgItem(box, e2e::kMessageText));
+    EXPECT_NE(text.find(L"SheafBatchPrint.dll could not be loaded"), std::wstring::npos)
+        << Narrow(text);
+    EXPECT_EQ(win32test::WindowText(box), kViewerWindowTitle);
+    ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 1u);
+    if (code == STILL_ACTIVE) ::TerminateProcess(process.hProcess, 1);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ::DeleteFileW(exe.c_str());
 }
 
 }  // namespace
