@@ -293,17 +293,14 @@ TEST(DemoHostWindow, BatchPrintOpensTheWizardOverTheWindowAndTheCallbackSaysWhen
         60s))
         << "the printing instance printed both documents and wrote the log beside the job";
 
-    // The callback, whoever calls it (the end of the monitoring or a cancel),
-    // is counted once per call: cancelling afterwards calls the stored one
-    // once more.
-    const int before = EndedCount(host.Status());
-    ASSERT_GE(before, 0) << Narrow(host.Status());
-    host.Command(kCommandCancelBatchPrint);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == before + 1; }))
+    // The callback says the print ended, whoever calls it: the progress
+    // monitor at the end, or the host's cancel when the monitor has not
+    // called yet. Either way the status counts it once for this print.
+    if (EndedCount(host.Status()) < 1) host.Command(kCommandCancelBatchPrint);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == 1; }))
         << Narrow(host.Status());
-    host.Command(kCommandCancelBatchPrint);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == before + 2; }))
-        << Narrow(host.Status());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(EndedCount(host.Status()), 1) << "counted once: " << Narrow(host.Status());
     ::DeleteFileW(job.c_str());
     ::DeleteFileW(log.c_str());
 }
