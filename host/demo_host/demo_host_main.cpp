@@ -5,8 +5,9 @@
 
 #include "print_job/command_tail.h"
 #include "printing_instance.h"
+#include "viewer_app.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const HostCommand command = ParseCommandTail(CommandTailOf(::GetCommandLineW()));
     switch (command.mode) {
         case HostMode::kPrintingInstance:
@@ -16,8 +17,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         case HostMode::kViewer:
             break;
     }
-    // The viewer window comes with the viewer control.
-    ::MessageBoxW(nullptr, L"The viewer window is not part of this build yet.",
-                  L"Sheaf Viewer Demo", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    return RunViewer(instance, show);
 }
