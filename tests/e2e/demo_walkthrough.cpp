@@ -1,15 +1,21 @@
 // The demo's scripted walk-through, for a machine without a display (run by
 // scripts/demo under Xvfb): starts the demo host as a user would, opens a
 // sample document and turns a sheet, opens the batch print wizard through
-// "Batch Print…", walks its pages with a job of documents and a folder,
-// finishes it, and waits until the host's printing instance has written the
-// log. Every step is shot as a PNG; what it did goes to standard output, a
-// failed step ends it with a message and status 1.
+// "Batch Print…", puts three samples and a folder of two into the job
+// through the folder tree, gives one document two copies in landscape
+// through the host's print settings dialog, saves the job through the save
+// dialog, finishes, and waits until the host's printing instance has written
+// the log. Every step is shot as a PNG; what it did goes to standard output,
+// a failed step ends it with a message and status 1.
 //
 //   demo_walkthrough.exe <screenshot folder> <sample documents folder>
+//
+// The sample folder lies in the Documents folder of the prefix's user, where
+// the tree reaches it through its Documents node.
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,9 @@
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
 #include "screenshot.h"
+#include "selection_driver.h"
+#include "settings/resource_ids.h"
+#include "viewer_control/print_settings_ids.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
 
@@ -26,6 +35,42 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr wchar_t kFolderEntry[] = L"Plans folder";
+constexpr wchar_t kSettingsDialogTitle[] = L"Print Settings";
+constexpr wchar_t kLocaleKey[] = L"SOFTWARE\\Vantrel\\Plansight\\Settings";
+constexpr int kCopiesColumn = 2;
+constexpr int kOrientationColumn = 6;
+// The documents put into the job, in its order (the last two in the tree's
+// order); the second is printed twice in landscape.
+constexpr const wchar_t* kDocuments[] = {L"site-plan.sheaf", L"elevations-a3-landscape.sheaf",
+                                         L"mixed-sizes.sheaf"};
+constexpr int kChangedRow = 1;
+
+// The locale the module shows, as the demo stored it (en-US when none).
+std::wstring ModuleLocale() {
+    wchar_t text[32] = {};
+    DWORD size = sizeof(text) - sizeof(wchar_t);
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kLocaleKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        DWORD type = 0;
+        if (::RegQueryValueExW(key, L"Locale", nullptr, &type, reinterpret_cast<BYTE*>(text),
+                               &size) != ERROR_SUCCESS ||
+            type != REG_SZ)
+            text[0] = L'\0';
+        ::RegCloseKey(key);
+    }
+    return text[0] != L'\0' ? std::wstring(text) : std::wstring(L"en-US");
+}
+
+// A string of the module's resources in locale, empty when not found.
+std::wstring ModuleString(const std::wstring& locale, unsigned id) {
+    Win32ModuleInfo info;
+    const ModuleHandle strings = info.LoadResourceModule(win32test::ExecutableFolder() + locale +
+                                                         L"\\SheafBatchPrintRes.dll");
+    if (strings == 0) return {};
+    std::wstring text = info.LoadResourceString(strings, id);
+    info.FreeResourceModule(strings);
+    return text;
+}
 
 std::string Narrow(const std::wstring& text) {
     if (text.empty()) return {};
@@ -37,6 +82,11 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
+std::wstring LastPart(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 class CWalkthrough {
   public:
     CWalkthrough(std::wstring shots, std::wstring samples)
@@ -46,13 +96,14 @@ class CWalkthrough {
     CWalkthrough& operator=(const CWalkthrough&) = delete;
 
     bool Run() {
-        return WriteJob() && StartHost() && OpenDocument() && WalkTheWizard() && WaitForPrint();
+        return MakeFolder() && StartHost() && OpenDocument() && OpenTheWizard() &&
+               SelectDocuments() && ChangeSettings() && SaveAndFinish() && WaitForPrint();
     }
     const std::wstring& LogPath() const { return log_; }
 
   private:
-    static bool Fail(const char* step) {
-        std::printf("walk-through: %s\n", step);
+    static bool Fail(const std::string& step) {
+        std::printf("walk-through: %s\n", step.c_str());
         std::fflush(stdout);
         return false;
     }
@@ -86,9 +137,9 @@ class CWalkthrough {
         return status.size() >= prefix.size() && status.compare(0, prefix.size(), prefix) == 0;
     }
 
-    // A job of three documents (one of them printed twice) and a folder of
-    // two, written with the module's own job file writer beside the samples.
-    bool WriteJob() {
+    // A folder of two plans beside the samples, for the job's folder entry;
+    // the job and its log from an earlier run are removed.
+    bool MakeFolder() {
         const std::wstring folder = samples_ + L"\\" + kFolderEntry;
         ::CreateDirectoryW(folder.c_str(), nullptr);
         for (const wchar_t* name : {L"site-plan.sheaf", L"tabloid-landscape.sheaf"})
@@ -97,32 +148,8 @@ class CWalkthrough {
                 return Fail("the folder of plans could not be made beside the samples");
         job_ = samples_ + L"\\Demo job.bpj";
         log_ = job_.substr(0, job_.size() - 4) + L".log";
+        ::DeleteFileW(job_.c_str());
         ::DeleteFileW(log_.c_str());
-        Win32Platform real;
-        CSheafBatchPrintApp app(real.platform(),
-                                reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr)));
-        struct Entry {
-            const wchar_t* name;
-            int sections;
-            short copies;
-        };
-        for (const Entry& e :
-             {Entry{L"site-plan.sheaf", 1, 1}, Entry{L"elevations-a3-landscape.sheaf", 1, 2},
-              Entry{L"mixed-sizes.sheaf", 1, 1}, Entry{kFolderEntry, 2, 1}}) {
-            CBatchPrintProp entry;
-            SetString(entry.folder, samples_.c_str());
-            SetString(entry.fileName, e.name);
-            SetString(entry.common.printerName, L"SheafPDF");
-            entry.common.usePrinterName = 1;
-            entry.common.copies = e.copies;
-            entry.common.collate = 1;
-            entry.common.fitToPaper = 1;
-            entry.common.orientation = 1;
-            entry.sectionCount = e.sections;
-            app.jobEntries.Append(entry);
-        }
-        if (!app.SaveJobFile(job_, false)) return Fail("the demo job could not be written");
-        Say("job " + Narrow(job_) + ": 3 documents (one in 2 copies) and a folder of 2");
         return true;
     }
 
@@ -175,24 +202,144 @@ class CWalkthrough {
         return true;
     }
 
-    bool WalkTheWizard() {
-        e2e::WizardDriver d(process_.dwProcessId);
+    bool OpenTheWizard() {
+        wizard_ = std::make_unique<e2e::WizardDriver>(process_.dwProcessId);
+        e2e::WizardDriver& d = *wizard_;
         ::PostMessageW(window_, WM_COMMAND, kCommandBatchPrint, 0);
         if (d.WaitForWizard() == nullptr || !d.WaitForPage(0))
             return Fail("Batch Print did not open the wizard");
         Say("Batch Print opened the wizard");
         Shoot(d.frame(), L"demo-3-wizard-start");
         if (!d.ClickAndWaitForPage(IDOK, 1)) return Fail("Next did not show the file selection");
+        return true;
+    }
+
+    // Three samples picked in the tree and added, then the folder of plans.
+    bool SelectDocuments() {
+        e2e::WizardDriver& d = *wizard_;
+        e2e::SelectionPageDriver page(d, process_.dwProcessId);
+        if (!page.ok()) return Fail("the wizard's process could not be reached");
+        const std::wstring documents = ModuleString(locale_, IDS_TREE_DOCUMENTS);
+        if (documents.empty())
+            return Fail("the module's strings for " + Narrow(locale_) + " could not be read");
+        const std::vector<std::wstring> toSamples{documents, LastPart(samples_)};
+        HTREEITEM samples = page.Find(toSamples);
+        if (samples == nullptr)
+            return Fail("the tree shows no " + Narrow(LastPart(samples_)) + " under " +
+                        Narrow(documents));
+        // The first alone, then the other two together (a click and a Ctrl
+        // click), which the page adds in the tree's order.
+        const auto pick = [&](const wchar_t* name, WPARAM keys) {
+            HTREEITEM item = page.Child(samples, name);
+            return item != nullptr && page.Click(item, keys);
+        };
+        if (!pick(kDocuments[0], 0) || !page.Add(1))
+            return Fail("Add did not put " + Narrow(kDocuments[0]) + " into the job");
+        if (!pick(kDocuments[1], 0) || !pick(kDocuments[2], MK_CONTROL) || !page.Add(3))
+            return Fail("Add did not put " + Narrow(kDocuments[1]) + " and " +
+                        Narrow(kDocuments[2]) + " into the job");
+        HTREEITEM folder = page.Child(samples, kFolderEntry);
+        if (folder == nullptr || !page.Click(folder) || !page.Add(4))
+            return Fail("Add did not put the folder of plans into the job");
+        if (!e2e::WaitUntil([&] { return d.Enabled(IDOK); }))
+            return Fail("Next stayed disabled with four entries in the job");
+        std::string rows;
+        for (const std::wstring& name : page.Column(0))
+            rows += (rows.empty() ? "" : ", ") + Narrow(name);
+        Say("added through the tree (" + Narrow(documents) + " > " + Narrow(LastPart(samples_)) +
+            "): " + rows);
         Shoot(d.frame(), L"demo-4-wizard-file-selection");
-        if (!d.OpenJob(job_) || !d.WaitForPage(2))
-            return Fail("the demo job did not open in the wizard");
-        Say("opened the demo job on the file selection page");
-        Shoot(d.frame(), L"demo-5-wizard-printer-settings");
+        if (!d.ClickAndWaitForPage(IDOK, 2)) return Fail("Next did not show the printer settings");
+        return true;
+    }
+
+    // The printer settings page's list, read through a block of the
+    // wizard's process (its messages carry pointers).
+    std::wstring SettingsCell(const e2e::RemoteBlock& block, int row, int column) const {
+        constexpr std::size_t kText = 1024;
+        constexpr int kChars = 1024;
+        LVITEMW record{};
+        record.iSubItem = column;
+        record.pszText = reinterpret_cast<wchar_t*>(block.at(kText));
+        record.cchTextMax = kChars;
+        if (!block.Write(0, &record, sizeof record)) return {};
+        ::SendMessageW(SettingsList(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(block.at(0)));
+        std::vector<wchar_t> text(kChars + 1, L'\0');
+        if (!block.Read(kText, text.data(), kChars * sizeof(wchar_t))) return {};
+        return text.data();
+    }
+    HWND SettingsList() const { return ::GetDlgItem(wizard_->Page(2), IDC_JOB_LIST); }
+    // Selects row alone, as a click on it does.
+    void SelectSettingsRow(const e2e::RemoteBlock& block, int row) const {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (!block.Write(0, &state, sizeof state)) return;
+        ::SendMessageW(SettingsList(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(block.at(0)));
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        if (!block.Write(0, &state, sizeof state)) return;
+        ::SendMessageW(SettingsList(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(block.at(0)));
+    }
+
+    // The second document alone selected, given two copies in landscape
+    // through the host's print settings dialog.
+    bool ChangeSettings() {
+        e2e::WizardDriver& d = *wizard_;
+        e2e::RemoteBlock block(process_.dwProcessId);
+        if (!block.ok()) return Fail("the wizard's process could not be reached");
+        if (SettingsCell(block, kChangedRow, 0) != kDocuments[kChangedRow])
+            return Fail("the printer settings page does not list the job in its order");
+        SelectSettingsRow(block, kChangedRow);
+        if (!e2e::WaitUntil([&] { return d.Enabled(IDC_EDIT_PRINT_SETTINGS); }))
+            return Fail("a selected document left the settings button disabled");
+        d.Click(IDC_EDIT_PRINT_SETTINGS);
+        HWND dialog = nullptr;
+        e2e::WaitUntil(
+            [&] {
+                dialog = d.FindTopLevel([](HWND w) {
+                    return win32test::WindowText(w) == kSettingsDialogTitle &&
+                           ::GetDlgItem(w, IDC_COPIES) != nullptr;
+                });
+                return dialog != nullptr;
+            },
+            20s);
+        if (dialog == nullptr) return Fail("the host's print settings dialog did not open");
+        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"2"));
+        ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
+        Shoot(dialog, L"demo-5-print-settings-dialog");
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        if (!e2e::WaitUntil([&] { return !::IsWindow(dialog); }))
+            return Fail("the print settings dialog did not close on OK");
+        if (!e2e::WaitUntil(
+                [&] { return SettingsCell(block, kChangedRow, kCopiesColumn) == L"2"; }))
+            return Fail("the page's list does not show the two copies");
+        Say("print settings of " + Narrow(kDocuments[kChangedRow]) + ": " +
+            Narrow(SettingsCell(block, kChangedRow, kCopiesColumn)) + " copies, " +
+            Narrow(SettingsCell(block, kChangedRow, kOrientationColumn)) +
+            " (through the host's print settings dialog)");
+        Shoot(d.frame(), L"demo-6-wizard-printer-settings");
         if (!d.ClickAndWaitForPage(IDOK, 3)) return Fail("Next did not show the last page");
-        Shoot(d.frame(), L"demo-6-wizard-save-and-print");
+        return true;
+    }
+
+    // Saved under a name of its own through the save dialog, then Finish.
+    bool SaveAndFinish() {
+        e2e::WizardDriver& d = *wizard_;
+        d.Click(IDC_SAVE_JOB);
+        HWND save = d.WaitForFileDialog();
+        if (save == nullptr) return Fail("Save showed no dialog");
+        Shoot(save, L"demo-7-save-dialog");
+        if (!d.ChooseFile(save, job_)) return Fail("the save dialog did not take the job's name");
+        if (!e2e::WaitUntil([&] { return !e2e::ReadFileBytes(job_).empty(); }))
+            return Fail("the job was not saved");
+        Say("saved the job as " + Narrow(job_));
+        Shoot(d.frame(), L"demo-8-wizard-save-and-print");
         d.Click(IDOK);
-        // A job read again may have been changed (its folder counted anew):
-        // the wizard then asks whether to save it, and it is saved.
+        // Saved just before, the job equals its file; should the wizard still
+        // ask, the job is saved.
         for (int i = 0; i < 5 && !e2e::WaitUntil([&] { return !d.WizardOpen(); }, 2s); ++i) {
             const e2e::Box box = d.WaitForBox();
             if (box.window == nullptr) continue;
@@ -208,7 +355,7 @@ class CWalkthrough {
         const bool done = e2e::WaitUntil(
             [&] { return e2e::ReadFileBytes(log_).find("\nEnded: ") != std::string::npos; }, 180s);
         if (!done) {
-            Shoot(window_, L"demo-7-viewer-after-printing");
+            Shoot(window_, L"demo-9-viewer-after-printing");
             return Fail("the printing instance wrote no complete log within 180 s");
         }
         // The module's progress monitor calls the host back once it sees the
@@ -217,7 +364,7 @@ class CWalkthrough {
             Say("the host was called back: " + Narrow(Status()));
         else
             Say("the host was not called back within 10 s: " + Narrow(Status()));
-        Shoot(window_, L"demo-7-viewer-after-printing");
+        Shoot(window_, L"demo-9-viewer-after-printing");
         Say("the printing instance wrote " + Narrow(log_) + ":");
         std::string text = e2e::ReadFileBytes(log_);
         if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -250,6 +397,8 @@ class CWalkthrough {
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     HWND window_ = nullptr;
+    std::wstring locale_ = ModuleLocale();
+    std::unique_ptr<e2e::WizardDriver> wizard_;
 };
 
 }  // namespace
