@@ -1,0 +1,308 @@
+// A job printed the whole way under Wine on the test spooler: the demo host's
+// "Batch Print…" opens the wizard, a saved job of three samples is opened in
+// it, the first document gets two copies in landscape through the host's
+// print settings dialog (the real viewer control), Finish saves and hands the
+// job to the host's own printing instance, which prints it to SheafPDF. The
+// PDFs are read with poppler's tools: one per document in job order, the
+// pages that the copies make, the paper and its turn; the log says printed,
+// and the host's callback comes once.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo_host/demo_host_ids.h"
+#include "host_process.h"
+#include "interface/batch_print_app.h"
+#include "interface/win32_platform.h"
+#include "print_job/poppler_tools.h"
+#include "settings/resource_ids.h"
+#include "sheaf_samples/sheaf_samples.h"
+#include "viewer_control/print_settings_ids.h"
+#include "win32/win32_test_support.h"
+#include "wizard_driver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr wchar_t kDialogTitle[] = L"Print Settings";
+constexpr wchar_t kRunning[] = L"Batch print running on ";
+constexpr wchar_t kEnded[] = L"Batch print ended (";
+
+// Points of the standard papers.
+constexpr double kA4Short = 595, kA4Long = 842;
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// The demo host with no command tail: the viewer, ended with the test.
+class DemoHost {
+  public:
+    DemoHost() {
+        std::wstring command = L"\"" + win32test::ExecutableFolder() + L"SheafViewerDemo.exe\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        started_ = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    nullptr, &startup, &process_) != FALSE;
+        if (!started_) return;
+        e2e::WaitUntil([&] {
+            HWND w = nullptr;
+            while ((w = ::FindWindowExW(nullptr, w, kViewerWindowClass, nullptr)) != nullptr) {
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(w, &pid);
+                if (pid == process_.dwProcessId && ::IsWindowVisible(w)) window_ = w;
+            }
+            return window_ != nullptr;
+        });
+    }
+    ~DemoHost() {
+        if (!started_) return;
+        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
+            ::TerminateProcess(process_.hProcess, 1);
+        ::CloseHandle(process_.hThread);
+        ::CloseHandle(process_.hProcess);
+    }
+    DemoHost(const DemoHost&) = delete;
+    DemoHost& operator=(const DemoHost&) = delete;
+
+    HWND window() const { return window_; }
+    DWORD processId() const { return process_.dwProcessId; }
+    void Command(int command) const { ::PostMessageW(window_, WM_COMMAND, command, 0); }
+    std::wstring Status() const {
+        wchar_t text[512] = {};
+        DWORD_PTR length = 0;
+        if (!::SendMessageTimeoutW(::GetDlgItem(window_, kStatusBarChildId), WM_GETTEXT, 512,
+                                   reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+            return L"(no answer)";
+        return std::wstring(text, wcsnlen(text, 512));
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+    HWND window_ = nullptr;
+};
+
+// How many times the status says the callback came: 0 while the print runs,
+// -1 for any other text.
+int EndedCount(const std::wstring& status) {
+    if (status.rfind(kRunning, 0) == 0) return 0;
+    if (status.rfind(kEnded, 0) != 0) return -1;
+    return _wtoi(status.c_str() + std::size(kEnded) - 1);
+}
+
+struct Pdf {
+    int jobNumber = 0;
+    std::string path;  // the machine's path
+    poppler::PdfInfo info;
+};
+
+// The spooler's PDF folder, read before and after the print.
+class PdfFolder {
+  public:
+    explicit PdfFolder(std::wstring scratch) : scratch_(std::move(scratch)) {
+        if (const char* folder = std::getenv("SBP_CUPS_PDF_FOLDER")) folder_ = folder;
+        before_ = Names();
+    }
+    bool known() const { return !folder_.empty(); }
+
+    // The PDFs written since the start, in spool order; waits (bounded)
+    // until there are count of them.
+    std::vector<Pdf> New(std::size_t count) const {
+        std::vector<Pdf> pdfs;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        for (;;) {
+            pdfs.clear();
+            for (const auto& [name, written] : Names()) {
+                const auto old = before_.find(name);
+                if (old != before_.end() && old->second == written) continue;
+                const std::size_t at = name.rfind("job_");
+                Pdf pdf;
+                pdf.jobNumber = at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 4);
+                pdf.path = folder_ + "/" + name;
+                pdfs.push_back(pdf);
+            }
+            if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(200ms);
+        }
+        // The backend writes a file whole only at its end.
+        std::this_thread::sleep_for(500ms);
+        std::sort(pdfs.begin(), pdfs.end(),
+                  [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
+        for (Pdf& pdf : pdfs)
+            if (std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_))
+                pdf.info = *info;
+        return pdfs;
+    }
+    const std::wstring& scratch() const { return scratch_; }
+
+  private:
+    std::map<std::string, std::uint64_t> Names() const {
+        std::map<std::string, std::uint64_t> names;
+        if (folder_.empty()) return names;
+        WIN32_FIND_DATAW found{};
+        HANDLE search =
+            ::FindFirstFileW((poppler::WindowsPath(folder_) + L"\\*.pdf").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            names[Narrow(found.cFileName)] =
+                (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                found.ftLastWriteTime.dwLowDateTime;
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+
+    std::string folder_;
+    std::wstring scratch_;
+    std::map<std::string, std::uint64_t> before_;
+};
+
+bool IsSize(const poppler::PageInfo& page, double w, double h) {
+    return std::abs(page.width - w) < 2 && std::abs(page.height - h) < 2;
+}
+
+class PrintFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = win32test::ExecutableFolder() + L"print flow tests";
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(folder_), ignored);
+        std::filesystem::create_directories(std::filesystem::path(folder_), ignored);
+        samples_ = folder_ + L"\\samples";
+        std::filesystem::create_directories(std::filesystem::path(samples_), ignored);
+        std::string error;
+        ASSERT_TRUE(SheafWriteSamples(std::filesystem::path(samples_), error)) << error;
+        job_ = folder_ + L"\\three samples.bpj";
+        pdfs_ = std::make_unique<PdfFolder>(folder_ + L"\\tool output.txt");
+        ASSERT_TRUE(pdfs_->known()) << "no PDF queue: run the tests through scripts/with-test-env";
+    }
+
+    // A job of the samples on SheafPDF, portrait, one copy each, written with
+    // the module's own job file writer.
+    bool WriteJob(const std::vector<std::wstring>& documents) {
+        Win32Platform real;
+        CSheafBatchPrintApp app(real.platform(),
+                                reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr)));
+        for (const std::wstring& name : documents) {
+            CBatchPrintProp entry;
+            SetString(entry.folder, samples_.c_str());
+            SetString(entry.fileName, name.c_str());
+            SetString(entry.common.printerName, L"SheafPDF");
+            entry.common.usePrinterName = 1;
+            entry.common.copies = 1;
+            entry.common.orientation = 1;
+            entry.common.fitToPaper = 1;
+            entry.sectionCount = 1;
+            app.jobEntries.Append(entry);
+        }
+        return app.SaveJobFile(job_, false);
+    }
+    std::string Log() const {
+        return e2e::ReadFileBytes(job_.substr(0, job_.size() - 4) + L".log");
+    }
+
+    std::wstring folder_;
+    std::wstring samples_;
+    std::wstring job_;
+    std::unique_ptr<PdfFolder> pdfs_;
+};
+
+TEST_F(PrintFlowTest, SettingsChangedInTheWizardReachThePdfsOfTheHostsPrintingInstance) {
+    ASSERT_TRUE(
+        WriteJob({L"site-plan.sheaf", L"elevations-a3-landscape.sheaf", L"mixed-sizes.sheaf"}));
+    DemoHost host;
+    ASSERT_NE(host.window(), nullptr) << "the demo host's window came up";
+
+    e2e::WizardDriver d(host.processId());
+    host.Command(kCommandBatchPrint);
+    ASSERT_NE(d.WaitForWizard(), nullptr) << "Batch Print opened the wizard";
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 1));
+    ASSERT_TRUE(d.OpenJob(job_));
+    ASSERT_TRUE(d.WaitForPage(2)) << "the job's entries were read";
+
+    // The first row, selected on show: two copies, landscape.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return d.Enabled(IDC_EDIT_PRINT_SETTINGS); }));
+    d.Click(IDC_EDIT_PRINT_SETTINGS);
+    HWND dialog = nullptr;
+    e2e::WaitUntil(
+        [&] {
+            dialog = d.FindTopLevel([](HWND w) {
+                return win32test::WindowText(w) == kDialogTitle &&
+                       ::GetDlgItem(w, IDC_COPIES) != nullptr;
+            });
+            return dialog != nullptr;
+        },
+        20s);
+    ASSERT_NE(dialog, nullptr) << "the host's print settings dialog opened; a box says: "
+                               << Narrow(win32test::WindowText(
+                                      ::GetDlgItem(d.FindBox(), e2e::kMessageText)));
+    ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2"));
+    ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
+    ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(dialog); }));
+
+    // Finish: the changed job is saved over its file and printed.
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDOK);
+    const e2e::Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr) << "the changed job is offered for saving";
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Log().find("\nEnded: ") != std::string::npos; }, 90s))
+        << "the printing instance wrote its log beside the job";
+    const std::string log = Log();
+    EXPECT_NE(log.find("Summary: 3 documents, 3 printed"), std::string::npos) << log;
+    for (const char* name :
+         {"site-plan.sheaf", "elevations-a3-landscape.sheaf", "mixed-sizes.sheaf"})
+        EXPECT_NE(log.find(std::string(name) + " - printed"), std::string::npos) << name;
+
+    const std::vector<Pdf> pdfs = pdfs_->New(3);
+    ASSERT_EQ(pdfs.size(), 3u) << "one PDF per document";
+    EXPECT_EQ(pdfs[0].info.title, "site-plan.sheaf");
+    EXPECT_EQ(pdfs[1].info.title, "elevations-a3-landscape.sheaf");
+    EXPECT_EQ(pdfs[2].info.title, "mixed-sizes.sheaf");
+
+    // Three A4 sheets in two copies, on A4 turned to landscape: the page
+    // shows wider than tall.
+    ASSERT_EQ(pdfs[0].info.pages, 6);
+    for (const poppler::PageInfo& page : pdfs[0].info.pageInfo)
+        EXPECT_TRUE(IsSize(page, kA4Short, kA4Long) || IsSize(page, kA4Long, kA4Short))
+            << page.width << " x " << page.height;
+    const std::optional<poppler::Raster> turned =
+        poppler::Render(pdfs[0].path, 1, 20, pdfs_->scratch());
+    ASSERT_TRUE(turned);
+    EXPECT_GT(turned->width, turned->height);
+    // Unchanged: one copy each, portrait A4.
+    EXPECT_EQ(pdfs[1].info.pages, 2);
+    EXPECT_EQ(pdfs[2].info.pages, 3);
+    for (const Pdf* pdf : {&pdfs[1], &pdfs[2]}) {
+        const std::optional<poppler::Raster> upright =
+            poppler::Render(pdf->path, 1, 20, pdfs_->scratch());
+        ASSERT_TRUE(upright) << pdf->path;
+        EXPECT_LT(upright->width, upright->height) << pdf->info.title;
+    }
+
+    // The callback says the print ended, once.
+    EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == 1; }, 20s))
+        << Narrow(host.Status());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(EndedCount(host.Status()), 1) << "counted once: " << Narrow(host.Status());
+}
+
+}  // namespace
