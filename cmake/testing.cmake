@@ -12,13 +12,18 @@ endforeach()
 include(CTest)
 include(GoogleTest)
 
-# sbp_add_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# sbp_add_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [FIXTURES f])
 # Every test gets a timeout, so a window or message box that nobody answers
-# can never hang a run.
+# can never hang a run. FIXTURES names the one fixture the tests need set up
+# first (discovered tests cannot take a list of them).
 function(sbp_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;FIXTURES" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
+  endif()
+  set(T_FIXTURES_PROPERTY "")
+  if(T_FIXTURES)
+    set(T_FIXTURES_PROPERTY FIXTURES_REQUIRED ${T_FIXTURES})
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -26,5 +31,5 @@ function(sbp_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_FIXTURES_PROPERTY} LABELS "${T_LABELS}")
 endfunction()
