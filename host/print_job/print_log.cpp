@@ -1,5 +1,7 @@
 #include "print_job/print_log.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 std::wstring Number(std::size_t n) { return std::to_wstring(n); }
@@ -30,24 +32,6 @@ std::wstring Describe(const DocumentOutcome& o) {
 void Line(std::wstring& out, const std::wstring& text) {
     out += text;
     out += L"\r\n";
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "interface/win32_platform.h"
 #include "screenshot.h"
 #include "settings/resource_ids.h"
+#include "user_value.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
 
@@ -43,51 +44,7 @@ bool FileExists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A registry value of the current user, set for a while and put back.
-class UserValue {
-  public:
-    UserValue(const wchar_t* key, const wchar_t* name) : key_(key), name_(name) {
-        HKEY handle = nullptr;
-        if (::RegOpenKeyExW(HKEY_CURRENT_USER, key_, 0, KEY_READ, &handle) != ERROR_SUCCESS) return;
-        DWORD size = 0;
-        if (::RegQueryValueExW(handle, name_, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
-            saved_.resize(size);
-            had_ = ::RegQueryValueExW(handle, name_, nullptr, &type_, saved_.data(), &size) ==
-                   ERROR_SUCCESS;
-        }
-        ::RegCloseKey(handle);
-    }
-    ~UserValue() {
-        if (had_)
-            Set(type_, saved_.data(), static_cast<DWORD>(saved_.size()));
-        else
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key_, name_);
-    }
-    UserValue(const UserValue&) = delete;
-    UserValue& operator=(const UserValue&) = delete;
-    void SetString(const std::wstring& text) const {
-        Set(REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    }
-    void SetDword(DWORD value) const {
-        Set(REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    }
-
-  private:
-    void Set(DWORD type, const BYTE* data, DWORD size) const {
-        HKEY handle = nullptr;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_, 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                              nullptr) != ERROR_SUCCESS)
-            return;
-        ::RegSetValueExW(handle, name_, 0, type, data, size);
-        ::RegCloseKey(handle);
-    }
-    const wchar_t* key_;
-    const wchar_t* name_;
-    bool had_ = false;
-    DWORD type_ = 0;
-    std::vector<BYTE> saved_;
-};
+using e2e::UserValue;
 
 // The way the test host plays the printing instance, for one test.
 class PrintMode {

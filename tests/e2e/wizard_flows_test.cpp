@@ -20,6 +20,7 @@
 #include "selection_driver.h"
 #include "settings/resource_ids.h"
 #include "sheaf/sheaf_io.h"
+#include "user_value.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::Box;
+using e2e::UserValue;
 using Row = std::array<bool, 5>;
 
 constexpr wchar_t kLocaleKey[] = L"SOFTWARE\\Vantrel\\Plansight\\Settings";
@@ -59,60 +61,6 @@ class LocaleStrings {
   private:
     Win32ModuleInfo info_;
     ModuleHandle module_ = 0;
-};
-
-// A registry value of the current user, set for a while and put back as it was.
-class UserValue {
-  public:
-    UserValue(const wchar_t* key, const wchar_t* name) : key_(key), name_(name) {
-        HKEY handle = nullptr;
-        if (::RegOpenKeyExW(HKEY_CURRENT_USER, key_, 0, KEY_READ, &handle) == ERROR_SUCCESS) {
-            DWORD size = 0;
-            if (::RegQueryValueExW(handle, name_, nullptr, &type_, nullptr, &size) ==
-                ERROR_SUCCESS) {
-                saved_.resize(size);
-                had_ = ::RegQueryValueExW(handle, name_, nullptr, &type_, saved_.data(), &size) ==
-                       ERROR_SUCCESS;
-            }
-            ::RegCloseKey(handle);
-        }
-    }
-    ~UserValue() {
-        HKEY handle = nullptr;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_, 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                              nullptr) != ERROR_SUCCESS)
-            return;
-        if (had_)
-            ::RegSetValueExW(handle, name_, 0, type_, saved_.data(),
-                             static_cast<DWORD>(saved_.size()));
-        else
-            ::RegDeleteValueW(handle, name_);
-        ::RegCloseKey(handle);
-    }
-    UserValue(const UserValue&) = delete;
-    UserValue& operator=(const UserValue&) = delete;
-    void SetString(const std::wstring& text) const {
-        Set(REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    }
-    void SetDword(DWORD value) const {
-        Set(REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    }
-
-  private:
-    void Set(DWORD type, const BYTE* data, DWORD size) const {
-        HKEY handle = nullptr;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_, 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                              nullptr) != ERROR_SUCCESS)
-            return;
-        ::RegSetValueExW(handle, name_, 0, type, data, size);
-        ::RegCloseKey(handle);
-    }
-    const wchar_t* key_;
-    const wchar_t* name_;
-    bool had_ = false;
-    DWORD type_ = 0;
-    std::vector<BYTE> saved_;
 };
 
 // Writes job files with the module's own job file writer.
