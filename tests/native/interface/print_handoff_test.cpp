@@ -197,6 +197,32 @@ TEST_F(PrintHandOffTest, ANewWizardWhileAPrintIsMonitoredLeavesThatPrintWhole) {
     EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 2.bpj"));
 }
 
+// After the hand-off the application's record is the running print's:
+// SetBatchPrintProp stores the whole host record into it, progress fields
+// included, so a host record with printDone set ends that print.
+TEST_F(PrintHandOffTest, AHostRecordWithPrintDoneGivenWhileAPrintRunsEndsIt) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    WriteCount(1);
+    monitors[0]->Tick();
+    ASSERT_EQ(views[0]->closes, 0);
+
+    CBatchPrintProp host;
+    host.printDone = 1;
+    app.SetBatchPrintProp(&host);
+    const unsigned char* bytes = fakes.sharedMemory.Bytes(app.sharedRecordName);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[offsetof(CBatchPrintProp, printDone)], 1)
+        << "the printing instance reads the stop from the record";
+    std::int32_t count = -1;
+    std::memcpy(&count, bytes + offsetof(CBatchPrintProp, progressCount), sizeof(count));
+    EXPECT_EQ(count, 0) << "the host's count replaces the instance's";
+
+    monitors[0]->Tick();
+    EXPECT_EQ(views[0]->closes, 1) << "the dialog takes it for the end of printing";
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_TRUE(fakes.messageBoxes.shown.empty()) << "printFailed kept its 0: no warning";
+}
+
 // Without a dialog no one would watch the print, tell its end or stop it:
 // its instance is ended at once, and the print counts as not started.
 TEST_F(PrintHandOffTest, ADialogThatCannotBeMadeIsNoPrintWatched) {
