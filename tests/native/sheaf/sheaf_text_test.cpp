@@ -193,3 +193,39 @@ TEST(SheafText, SheetLimitHoldsFromBothSides) {
 }
 
 }  // namespace
+
+// A document may hold megabytes where a name or a value is expected; its
+// error text, which goes into logs and message boxes, quotes at most 64
+// characters of it.
+TEST(SheafText, ErrorTextsQuoteAtMost64CharactersOfTheInput) {
+    const std::string v64(64, 'v');
+    const std::string e65 = [] {
+        std::string s;
+        for (int i = 0; i < 65; ++i) s += "\xC3\xA9";  // e with acute accent
+        return s;
+    }();
+    const std::string n64 = "n" + std::string(63, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string quoted;  // what the error must hold
+    } cases[] = {
+        {"version of 64", "<sheaf version=\"" + v64 + "\"><sheet/></sheaf>", "\"" + v64 + "\""},
+        {"version of 65", "<sheaf version=\"" + v64 + "w\"><sheet/></sheaf>", "\"" + v64 + "...\""},
+        {"version of 30 MiB", "<sheaf version=\"" + std::string(30u << 20, 'v') + "\"/>",
+         "\"" + v64 + "...\""},
+        {"characters of two bytes", "<sheaf version=\"" + e65 + "\"/>",
+         "\"" + e65.substr(0, 128) + "...\""},
+        {"element name of 64", Doc("<" + n64 + "/>"), "<" + n64 + "> is not allowed"},
+        {"attribute name of 64", Doc("<markup color=\"#000000\" " + n64 + "=\"1\"/>"),
+         "unknown attribute \"" + n64 + "\""},
+        {"end tag", "<sheaf version=\"1\"><sheet></" + n64 + "></sheaf>",
+         "</" + n64 + "> closes <sheet>"},
+    };
+    for (const auto& c : cases) {
+        const SheafReadResult r = Read(c.text);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_NE(r.error.find(c.quoted), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_LT(r.error.size(), 200u) << c.name;
+    }
+}
