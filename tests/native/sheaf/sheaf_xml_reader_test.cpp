@@ -143,7 +143,10 @@ TEST(SheafQuote, KeepsCharactersWholeAndStaysShortForAnyBytes) {
     // Four-byte characters: 64 of them whole, then the cut.
     std::string wide;
     for (int i = 0; i < 70; ++i) wide += "\xF0\x9F\x93\x90";
-    EXPECT_EQ(SheafQuote(wide), "\"" + wide.substr(0, 256) + "...\"");
+    std::string expected(1, '"');
+    expected.append(wide, 0, 256);
+    expected += "...\"";
+    EXPECT_EQ(SheafQuote(wide), expected);
     // Stray continuation bytes are no characters, but still bound the piece.
     const std::string stray(100000, '\x80');
     EXPECT_LE(SheafQuote(stray).size(), 256u + 5u);
