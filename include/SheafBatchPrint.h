@@ -106,7 +106,9 @@ __declspec(dllimport) void __cdecl SetBatchPrintProp(const CBatchPrintProp* prop
 
 /* Stops the batch print started last: calls its finished callback (unless
  * that print has called it already) and ends its printing instance when it is
- * still running. Its progress dialog then goes without a further callback. */
+ * still running. Its progress dialog then goes without a further callback. A
+ * ShowBatchPrintUI that returned false started no print: the print before it
+ * stays the one stopped. */
 __declspec(dllimport) void __cdecl CancelBatchPrint(void);
 
 #ifdef __cplusplus
