@@ -93,12 +93,22 @@ __declspec(dllimport) bool __cdecl ShowBatchPrintUI(HWND parent,
                                                     SheafBatchPrintFinished finished);
 
 /* Hands the settings the user chose in the host's print dialog back to the
- * module, from inside the viewer control's print settings call. */
+ * module; call it only from inside the viewer control's print settings call.
+ * The whole record is stored into the shared record open at the time,
+ * progressCount and printDone included (printFailed keeps its value); with
+ * none open nothing is stored. Pass the record as read from the shared
+ * record with only the chosen settings changed, so its progress fields go
+ * back as they were. After a hand-off the open record is the running print's:
+ * a record with printDone 1 then ends that print (its instance stops and its
+ * progress dialog ends and calls back), and its progressCount replaces the
+ * printed count. See docs/host-integration.md. */
 __declspec(dllimport) void __cdecl SetBatchPrintProp(const CBatchPrintProp* props);
 
 /* Stops the batch print started last: calls its finished callback (unless
  * that print has called it already) and ends its printing instance when it is
- * still running. Its progress dialog then goes without a further callback. */
+ * still running. Its progress dialog then goes without a further callback. A
+ * ShowBatchPrintUI that returned false started no print: the print before it
+ * stays the one stopped. */
 __declspec(dllimport) void __cdecl CancelBatchPrint(void);
 
 #ifdef __cplusplus

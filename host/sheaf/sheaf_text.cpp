@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 
+#include "sheaf/sheaf_error_text.h"
 #include "sheaf/sheaf_io.h"
 #include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_xml_reader.h"
@@ -24,16 +25,8 @@ namespace {
 
 // ---- reading
 
-// "<name>", built by appending: GCC 12 at -O3 misreports a string literal
-// prepended to a temporary string as an overlapping copy.
-std::string Tag(std::string_view name) {
-    std::string tag;
-    tag.reserve(name.size() + 2);
-    tag += '<';
-    tag += name;
-    tag += '>';
-    return tag;
-}
+// "<name>" of an element of the input.
+std::string Tag(std::string_view name) { return SheafQuote(name, '<', '>'); }
 
 enum class Place { kTop, kDocument, kSheet, kPaper, kContent, kMarkup, kShape, kDone };
 
@@ -142,8 +135,8 @@ class Attributes {
     std::string Unknown() const {
         for (std::size_t i = 0; i < attributes_.size(); ++i)
             if (!taken_[i])
-                return Tag(element_) + " has an unknown attribute \"" +
-                       std::string(attributes_[i].name) + "\"";
+                return Tag(element_) + " has an unknown attribute " +
+                       SheafQuote(attributes_[i].name);
         return {};
     }
 
@@ -178,7 +171,7 @@ class DocumentBuilder : public ISheafXmlHandler {
             case Place::kTop:
                 if (name != "sheaf") return "the root element is not <sheaf>";
                 if (const std::string* v = a.Find("version"); !v || *v != "1")
-                    return v ? "unsupported version \"" + *v + "\""
+                    return v ? "unsupported version " + SheafQuote(*v)
                              : "<sheaf> needs the attribute \"version\"";
                 place_ = Place::kDocument;
                 break;

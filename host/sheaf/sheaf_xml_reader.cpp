@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "sheaf/sheaf_error_text.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -284,9 +286,13 @@ class Parser {
                 SkipSpace();
                 if (pos_ >= s_.size() || s_[pos_] != '>') return Failed("'>' is expected");
                 ++pos_;
-                if (name != open.back())
-                    return Failed("</" + std::string(name) + "> closes <" +
-                                  std::string(open.back()) + ">");
+                if (name != open.back()) {
+                    std::string what(1, '<');
+                    what += SheafQuote(name, '/', '>');
+                    what += " closes ";
+                    what += SheafQuote(open.back(), '<', '>');
+                    return Failed(what);
+                }
                 if (!FromHandler(handler_.EndElement(name))) return false;
                 open.pop_back();
             } else if (Starts("<!--")) {

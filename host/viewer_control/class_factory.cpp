@@ -42,11 +42,11 @@ class CViewerClassFactory : public IClassFactory {
         return hr;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock)
-            ServerLock::Add();
-        else
-            ServerLock::Remove();
-        return S_OK;
+        if (lock) {
+            ServerLock::Lock();
+            return S_OK;
+        }
+        return ServerLock::Unlock() ? S_OK : E_UNEXPECTED;
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "interface/batch_print_app.h"
 
 #include <cwctype>
+#include <utility>
 
 #include "jobfile/job_documents.h"
 #include "model/printer_defaults.h"
@@ -38,6 +39,34 @@ class RunningScope {
 
   private:
     bool& running_;
+};
+
+// A printing instance just started, until its print has been handed off:
+// its handle is closed on every way out that does not keep it.
+class StartedProcess {
+  public:
+    StartedProcess(IProcesses& processes, ProcessHandle process)
+        : processes_(processes), process_(process) {}
+    ~StartedProcess() {
+        if (process_ != 0) processes_.CloseProcess(process_);
+    }
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    explicit operator bool() const { return process_ != 0; }
+    ProcessHandle get() const { return process_; }
+    ProcessHandle Release() { return std::exchange(process_, 0); }
+    // Ends the instance when it still runs.
+    void End() {
+        std::uint32_t code = 0;
+        if (process_ != 0 && processes_.ExitCode(process_, code) &&
+            code == IProcesses::kStillActive)
+            processes_.Terminate(process_, 0);
+    }
+
+  private:
+    IProcesses& processes_;
+    ProcessHandle process_;
 };
 
 }  // namespace
@@ -218,21 +247,26 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     if (!PublishSharedRecord()) return false;
 
-    ReleasePrintProcess();
-    printProcess = platform_.processes->Start(*executable, jobFilePath, parent);
-    if (printProcess == 0) {
-        // Nothing will print: the user hears so, and a job file written only
-        // for this print goes.
-        platform_.messageBoxes->Show(parent, ResourceString(IDS_PRINTING_NOT_STARTED), caption,
-                                     mb::kOk | mb::kIconExclamation);
-        DeleteTemporaryJobFile();
+    // The print started before stays the one CancelBatchPrint calls back for
+    // and ends until this one is handed off whole: its process handle is
+    // replaced only then.
+    StartedProcess started(*platform_.processes,
+                           platform_.processes->Start(*executable, jobFilePath, parent));
+    if (!started) {
+        ReportPrintNotStarted(parent);
         return false;
     }
 
     auto print = std::make_shared<CPrintCallback>(callback);
     if (startProgressMonitor) {
-        if (!startProgressMonitor(MakeProgressMonitor(print), CountJobDocuments(false) > 0))
+        if (!startProgressMonitor(MakeProgressMonitor(print, started.get()),
+                                  CountJobDocuments(false) > 0)) {
+            // No one would watch this print, tell its end or stop it: it is
+            // ended at once and counts as not started.
+            started.End();
+            ReportPrintNotStarted(parent);
             return false;
+        }
         // The monitor deletes a temporary job file when its print ends; the
         // application forgets it now, so the next wizard neither deletes it
         // under the printing instance nor reads it as the job to show.
@@ -241,19 +275,29 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
             jobFileIsTemporary = false;
         }
     }
+    ReleasePrintProcess();
+    printProcess = started.Release();
     currentPrint_ = std::move(print);
     onFinished = callback;
     return true;
 }
 
+void CSheafBatchPrintApp::ReportPrintNotStarted(WindowHandle parent) {
+    // Nothing will print: the user hears so, and a job file written only for
+    // this print goes.
+    platform_.messageBoxes->Show(parent, ResourceString(IDS_PRINTING_NOT_STARTED), caption,
+                                 mb::kOk | mb::kIconExclamation);
+    DeleteTemporaryJobFile();
+}
+
 std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
-    const std::shared_ptr<CPrintCallback>& callback) {
+    const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process) {
     ProgressHandOff handOff;
     // A view of its own: the printer settings page of a later wizard closes
     // the application's record, never the monitor's.
     handOff.record = std::make_unique<CSharedRecord>(*platform_.sharedMemory);
     OpenSharedRecord(*handOff.record, sharedRecordName);
-    handOff.process = platform_.processes->Duplicate(printProcess);
+    handOff.process = platform_.processes->Duplicate(process);
     handOff.total = documentTotal;
     handOff.jobFilePath = jobFilePath;
     handOff.jobFileIsTemporary = jobFileIsTemporary;

@@ -89,16 +89,17 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
   private:
     void ReleasePrintProcess();
     bool OpenFreshSharedRecord();
+    void ReportPrintNotStarted(WindowHandle parent);
     // The monitor's own copy of everything of the print just started.
     std::unique_ptr<CProgressMonitor> MakeProgressMonitor(
-        const std::shared_ptr<CPrintCallback>& callback);
+        const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process);
 
     Platform platform_;
     ModuleHandle own_;
     CSystemVersion systemVersion_;
     std::unique_ptr<CJobFile> jobFile_;
-    // The callback of the print started last: CancelBatchPrint and that
-    // print's monitor call it once between them.
+    // The callback of the print started last, whose instance printProcess
+    // is: CancelBatchPrint and that print's monitor call it once between them.
     std::shared_ptr<CPrintCallback> currentPrint_;
     bool initialized_ = false;
     // A ShowBatchPrintUI call is under way (its wizard, or a message box of

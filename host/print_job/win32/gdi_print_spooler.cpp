@@ -5,6 +5,10 @@
 
 #include "print_job/win32/gdi_print_spooler.h"
 
+#include "platform/win32/win32_printing.h"
+#include "print_job/driver_papers.h"
+#include "print_job/win32/device_page_setup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -52,102 +56,6 @@ struct BitmapDeleter {
 };
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
-// The driver's papers for matching a setup's name or size.
-struct DriverPapers {
-    std::vector<WORD> ids;
-    std::vector<std::wstring> names;
-    std::vector<POINT> sizes;  // tenths of a millimetre
-};
-
-DriverPapers ReadPapers(const std::wstring& printer, const std::wstring& port) {
-    DriverPapers papers;
-    const wchar_t* device = printer.c_str();
-    const wchar_t* onPort = port.empty() ? nullptr : port.c_str();
-    const int ids = ::DeviceCapabilitiesW(device, onPort, DC_PAPERS, nullptr, nullptr);
-    const int names = ::DeviceCapabilitiesW(device, onPort, DC_PAPERNAMES, nullptr, nullptr);
-    const int sizes = ::DeviceCapabilitiesW(device, onPort, DC_PAPERSIZE, nullptr, nullptr);
-    if (ids > 0 && ids < 10000) {
-        papers.ids.resize(static_cast<std::size_t>(ids));
-        if (::DeviceCapabilitiesW(device, onPort, DC_PAPERS,
-                                  reinterpret_cast<wchar_t*>(papers.ids.data()), nullptr) != ids)
-            papers.ids.clear();
-    }
-    if (names > 0 && names < 10000) {
-        std::vector<wchar_t> buffer(static_cast<std::size_t>(names) * 64 + 1, L'\0');
-        if (::DeviceCapabilitiesW(device, onPort, DC_PAPERNAMES, buffer.data(), nullptr) == names) {
-            for (int i = 0; i < names; ++i) {
-                const wchar_t* entry = buffer.data() + static_cast<std::size_t>(i) * 64;
-                papers.names.emplace_back(entry, wcsnlen(entry, 64));
-            }
-        }
-    }
-    if (sizes > 0 && sizes < 10000) {
-        papers.sizes.resize(static_cast<std::size_t>(sizes));
-        if (::DeviceCapabilitiesW(device, onPort, DC_PAPERSIZE,
-                                  reinterpret_cast<wchar_t*>(papers.sizes.data()),
-                                  nullptr) != sizes)
-            papers.sizes.clear();
-    }
-    return papers;
-}
-
-// Puts a page setup into the device settings: the driver's paper of that
-// identifier, name or size when it has one, else a paper of that size.
-void ApplySetup(DEVMODEW& mode, const PageSetup& setup, const DriverPapers& papers) {
-    mode.dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH);
-    auto usePaper = [&](WORD id) {
-        mode.dmPaperSize = static_cast<short>(id);
-        mode.dmFields |= DM_PAPERSIZE;
-    };
-    bool chosen = false;
-    if (setup.paperId > 0) {
-        if (std::find(papers.ids.begin(), papers.ids.end(), static_cast<WORD>(setup.paperId)) !=
-            papers.ids.end()) {
-            usePaper(static_cast<WORD>(setup.paperId));
-            chosen = true;
-        }
-    }
-    if (!chosen && !setup.paperName.empty() && papers.names.size() == papers.ids.size()) {
-        for (std::size_t i = 0; i < papers.names.size(); ++i) {
-            if (::CompareStringOrdinal(papers.names[i].c_str(), -1, setup.paperName.c_str(), -1,
-                                       TRUE) == CSTR_EQUAL) {
-                usePaper(papers.ids[i]);
-                chosen = true;
-                break;
-            }
-        }
-    }
-    if (!chosen && setup.paperWidth > 0 && setup.paperHeight > 0) {
-        // Within a millimetre, either way round.
-        if (papers.sizes.size() == papers.ids.size()) {
-            for (std::size_t i = 0; i < papers.sizes.size(); ++i) {
-                const LONG w = std::min(papers.sizes[i].x, papers.sizes[i].y);
-                const LONG h = std::max(papers.sizes[i].x, papers.sizes[i].y);
-                if (std::labs(w - setup.paperWidth) <= 10 &&
-                    std::labs(h - setup.paperHeight) <= 10) {
-                    usePaper(papers.ids[i]);
-                    chosen = true;
-                    break;
-                }
-            }
-        }
-        if (!chosen) {
-            mode.dmPaperSize = 0;
-            mode.dmPaperWidth = static_cast<short>(setup.paperWidth);
-            mode.dmPaperLength = static_cast<short>(setup.paperHeight);
-            mode.dmFields = (mode.dmFields & ~static_cast<DWORD>(DM_PAPERSIZE)) | DM_PAPERLENGTH |
-                            DM_PAPERWIDTH;
-        }
-    }
-    mode.dmOrientation =
-        static_cast<short>(setup.orientation == 2 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
-    mode.dmFields |= DM_ORIENTATION;
-    // Copies are printed page by page by the instance itself.
-    mode.dmCopies = 1;
-    mode.dmFields |= DM_COPIES;
-    mode.dmFields &= ~static_cast<DWORD>(DM_COLLATE);
-}
-
 class CGdiPrintDocument : public IPrintDocument {
   public:
     CGdiPrintDocument(std::wstring printer, UniquePrinter handle, std::vector<BYTE> mode,
@@ -164,10 +72,7 @@ class CGdiPrintDocument : public IPrintDocument {
     }
 
     bool Start(const std::wstring& title, const PageSetup& firstPage, std::wstring& error) {
-        if (!Configure(firstPage)) {
-            error = L"the driver refuses the paper or orientation";
-            return false;
-        }
+        if (!Configure(firstPage, error)) return false;
         dc_.reset(::CreateDCW(L"WINSPOOL", printer_.c_str(), nullptr, Mode()));
         if (!dc_) {
             error = L"no device context";
@@ -188,7 +93,9 @@ class CGdiPrintDocument : public IPrintDocument {
     bool StartPage(const PageSetup& setup, bool asImage) override {
         if (!dc_) return false;
         if (!(setup == current_)) {
-            if (!Configure(setup) || ::ResetDCW(dc_.get(), Mode()) == nullptr) return false;
+            std::wstring ignored;
+            if (!Configure(setup, ignored) || ::ResetDCW(dc_.get(), Mode()) == nullptr)
+                return false;
         }
         if (::StartPage(dc_.get()) <= 0) return false;
         area_ = ReadArea(dc_.get());
@@ -242,13 +149,15 @@ class CGdiPrintDocument : public IPrintDocument {
     DEVMODEW* Mode() { return reinterpret_cast<DEVMODEW*>(mode_.data()); }
 
     // The device settings for a setup, merged by the driver.
-    bool Configure(const PageSetup& setup) {
+    bool Configure(const PageSetup& setup, std::wstring& error) {
         DEVMODEW* mode = Mode();
-        ApplySetup(*mode, setup, papers_);
+        if (!ApplyPageSetup(*mode, setup, papers_, error)) return false;
         if (::DocumentPropertiesW(nullptr, handleStorage_.get(),
                                   const_cast<wchar_t*>(printer_.c_str()), mode, mode,
-                                  DM_IN_BUFFER | DM_OUT_BUFFER) < 0)
+                                  DM_IN_BUFFER | DM_OUT_BUFFER) < 0) {
+            error = L"the driver refuses the paper or orientation";
             return false;
+        }
         current_ = setup;
         return true;
     }
@@ -393,7 +302,8 @@ std::unique_ptr<IPrintDocument> CGdiPrintSpooler::StartDocument(const std::wstri
             if (p->pPortName) port = p->pPortName;
         }
     }
-    DriverPapers papers = ReadPapers(printer, port);
+    Win32Printing printing;
+    DriverPapers papers = ReadDriverPapers(printing, printer, port);
     auto document = std::make_unique<CGdiPrintDocument>(printer, std::move(handle), std::move(mode),
                                                         std::move(papers));
     if (!document->Start(title, firstPage, error)) return nullptr;

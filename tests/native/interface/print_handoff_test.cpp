@@ -197,14 +197,92 @@ TEST_F(PrintHandOffTest, ANewWizardWhileAPrintIsMonitoredLeavesThatPrintWhole) {
     EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 2.bpj"));
 }
 
+// After the hand-off the application's record is the running print's:
+// SetBatchPrintProp stores the whole host record into it, progress fields
+// included, so a host record with printDone set ends that print.
+TEST_F(PrintHandOffTest, AHostRecordWithPrintDoneGivenWhileAPrintRunsEndsIt) {
+    ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+    WriteCount(1);
+    monitors[0]->Tick();
+    ASSERT_EQ(views[0]->closes, 0);
+
+    CBatchPrintProp host;
+    host.printDone = 1;
+    app.SetBatchPrintProp(&host);
+    const unsigned char* bytes = fakes.sharedMemory.Bytes(app.sharedRecordName);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[offsetof(CBatchPrintProp, printDone)], 1)
+        << "the printing instance reads the stop from the record";
+    std::int32_t count = -1;
+    std::memcpy(&count, bytes + offsetof(CBatchPrintProp, progressCount), sizeof(count));
+    EXPECT_EQ(count, 0) << "the host's count replaces the instance's";
+
+    monitors[0]->Tick();
+    EXPECT_EQ(views[0]->closes, 1) << "the dialog takes it for the end of printing";
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_TRUE(fakes.messageBoxes.shown.empty()) << "printFailed kept its 0: no warning";
+}
+
+// Without a dialog no one would watch the print, tell its end or stop it:
+// its instance is ended at once, and the print counts as not started.
 TEST_F(PrintHandOffTest, ADialogThatCannotBeMadeIsNoPrintWatched) {
     app.startProgressMonitor = [](std::unique_ptr<CProgressMonitor>, bool) { return false; };
     EXPECT_FALSE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
     EXPECT_EQ(app.onFinished, nullptr);
-    EXPECT_EQ(app.jobFilePath, L"C:\\Temp\\print 1.bpj")
-        << "the application keeps the temporary file for the next call to delete";
-    EXPECT_TRUE(app.jobFileIsTemporary);
-    EXPECT_EQ(fakes.processes.OpenHandles(), 1) << "only the application's process handle";
+    ASSERT_EQ(fakes.processes.started.size(), 1u);
+    EXPECT_EQ(fakes.processes.terminated.size(), 1u) << "the unwatched instance is ended";
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text, L"Not started.");
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
+    EXPECT_EQ(app.jobFilePath, L"");
+    EXPECT_EQ(app.printProcess, 0u);
+    EXPECT_EQ(fakes.processes.OpenHandles(), 0);
+    app.CancelBatchPrint();
+    EXPECT_EQ(firstCalls, 0) << "no print to call back for";
+}
+
+// A second print that fails to start leaves the first one the print started
+// last: a cancel calls the first one back and ends its instance, not only
+// its dialog.
+TEST_F(PrintHandOffTest, ACancelAfterAFailedSecondStartEndsTheFirstPrintsInstance) {
+    const struct {
+        const char* name;
+        bool failStart;
+        bool failDialog;
+    } cases[] = {{"instance not started", true, false}, {"no dialog", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSheafBatchPrintApp fresh(fakes.platform(), kOwnModule);
+        fresh.InitInstance();
+        fresh.runWizard = app.runWizard;
+        fresh.startProgressMonitor = app.startProgressMonitor;
+        firstCalls = secondCalls = 0;
+        fakes.processes.failStart = false;
+        nextJobFile = L"C:\\Temp\\print 1.bpj";
+        ASSERT_TRUE(fresh.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+        const ProcessHandle firstInstance = fresh.printProcess;
+        ASSERT_NE(firstInstance, 0u);
+        const std::size_t firstMonitor = monitors.size() - 1;
+
+        nextJobFile = L"C:\\Temp\\print 2.bpj";
+        fakes.processes.failStart = c.failStart;
+        if (c.failDialog)
+            fresh.startProgressMonitor = [](std::unique_ptr<CProgressMonitor>, bool) {
+                return false;
+            };
+        EXPECT_FALSE(fresh.ShowBatchPrintUI(kHostWindow, &hostSettings, &SecondCallback));
+        EXPECT_EQ(fresh.printProcess, firstInstance) << "the first print keeps its instance";
+        EXPECT_EQ(fakes.processes.exitCodes[firstInstance], IProcesses::kStillActive);
+
+        fresh.CancelBatchPrint();
+        EXPECT_EQ(firstCalls, 1);
+        EXPECT_EQ(secondCalls, 0);
+        EXPECT_EQ(fakes.processes.exitCodes[firstInstance], 0u)
+            << "the print called back for is the one whose instance ends";
+        monitors[firstMonitor]->Tick();
+        EXPECT_EQ(views[firstMonitor]->closes, 1);
+        EXPECT_EQ(firstCalls, 1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The text form: round trips, the bytes written, and what the reader refuses.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string_view>
+
 #include "native/sheaf/sheaf_test_documents.h"
 #include "sheaf/sheaf_io.h"
 #include "sheaf/sheaf_limits.h"
@@ -193,3 +196,46 @@ TEST(SheafText, SheetLimitHoldsFromBothSides) {
 }
 
 }  // namespace
+
+// Pieces joined by appending: GCC 12 at -O3 misreports a literal prepended to
+// a temporary string as an overlapping copy.
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string joined;
+    for (std::string_view piece : pieces) joined += piece;
+    return joined;
+}
+
+// A document may hold megabytes where a name or a value is expected; its
+// error text, which goes into logs and message boxes, quotes at most 64
+// characters of it.
+TEST(SheafText, ErrorTextsQuoteAtMost64CharactersOfTheInput) {
+    const std::string v64(64, 'v');
+    std::string e65;
+    for (int i = 0; i < 65; ++i) e65 += "\xC3\xA9";  // e with acute accent
+    const std::string n64 = Cat({"n", std::string(63, 'a')});
+    const std::string huge(30u << 20, 'v');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string quoted;  // what the error must hold
+    } cases[] = {
+        {"version of 64", Cat({"<sheaf version=\"", v64, "\"><sheet/></sheaf>"}),
+         Cat({"\"", v64, "\""})},
+        {"version of 65", Cat({"<sheaf version=\"", v64, "w\"><sheet/></sheaf>"}),
+         Cat({"\"", v64, "...\""})},
+        {"version of 30 MiB", Cat({"<sheaf version=\"", huge, "\"/>"}), Cat({"\"", v64, "...\""})},
+        {"characters of two bytes", Cat({"<sheaf version=\"", e65, "\"/>"}),
+         Cat({"\"", std::string_view(e65).substr(0, 128), "...\""})},
+        {"element name of 64", Doc(Cat({"<", n64, "/>"})), Cat({"<", n64, "> is not allowed"})},
+        {"attribute name of 64", Doc(Cat({"<markup color=\"#000000\" ", n64, "=\"1\"/>"})),
+         Cat({"unknown attribute \"", n64, "\""})},
+        {"end tag", Cat({"<sheaf version=\"1\"><sheet></", n64, "></sheaf>"}),
+         Cat({"</", n64, "> closes <sheet>"})},
+    };
+    for (const auto& c : cases) {
+        const SheafReadResult r = Read(c.text);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_NE(r.error.find(c.quoted), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_LT(r.error.size(), 200u) << c.name;
+    }
+}

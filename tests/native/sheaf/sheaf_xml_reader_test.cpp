@@ -1,6 +1,7 @@
 // The XML subset reader on its own: what it hands on, and the XML it refuses.
 #include <gtest/gtest.h>
 
+#include "sheaf/sheaf_error_text.h"
 #include "sheaf/sheaf_xml_reader.h"
 
 namespace {
@@ -135,3 +136,18 @@ TEST(SheafXmlReader, ErrorsNameTheLineAndTheHandlerCanStop) {
 }
 
 }  // namespace
+
+TEST(SheafQuote, KeepsCharactersWholeAndStaysShortForAnyBytes) {
+    EXPECT_EQ(SheafQuote(""), "\"\"");
+    EXPECT_EQ(SheafQuote("abc", '<', '>'), "<abc>");
+    // Four-byte characters: 64 of them whole, then the cut.
+    std::string wide;
+    for (int i = 0; i < 70; ++i) wide += "\xF0\x9F\x93\x90";
+    std::string expected(1, '"');
+    expected.append(wide, 0, 256);
+    expected += "...\"";
+    EXPECT_EQ(SheafQuote(wide), expected);
+    // Stray continuation bytes are no characters, but still bound the piece.
+    const std::string stray(100000, '\x80');
+    EXPECT_LE(SheafQuote(stray).size(), 256u + 5u);
+}

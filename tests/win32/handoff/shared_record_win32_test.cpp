@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
 #include "win32_test_support.h"
@@ -97,6 +99,30 @@ class SecondView {
     HANDLE mapping_ = nullptr;
     void* view_ = nullptr;
 };
+
+// After the hand-off the application's record is the one the printing
+// instance watches: a host record with printDone set reaches it whole.
+TEST_F(SharedRecordWin32Test, AHostRecordWithPrintDoneReachesTheRecordTheInstanceWatches) {
+    ASSERT_TRUE(app.PublishSharedRecord());
+    SecondView instance(app.sharedRecordName);
+    ASSERT_NE(instance.record(), nullptr);
+    auto* bytes = reinterpret_cast<unsigned char*>(instance.record());
+    const LONG printed = 3;
+    const LONG failed = 1;
+    std::memcpy(bytes + 132, &printed, sizeof(printed));
+    std::memcpy(bytes + 140, &failed, sizeof(failed));
+
+    CBatchPrintProp host;
+    host.printDone = 1;
+    app.SetBatchPrintProp(&host);
+    EXPECT_EQ(bytes[136], 1) << "the instance sees printDone";
+    LONG count = -1;
+    LONG failedNow = -1;
+    std::memcpy(&count, bytes + 132, sizeof(count));
+    std::memcpy(&failedNow, bytes + 140, sizeof(failedNow));
+    EXPECT_EQ(count, 0) << "the host's count replaces the instance's";
+    EXPECT_EQ(failedNow, 1) << "printFailed keeps its value";
+}
 
 TEST_F(SharedRecordWin32Test, ARecordPassedThroughASecondViewOfTheRecordArrives) {
     ASSERT_TRUE(app.PublishSharedRecord());
