@@ -8,7 +8,11 @@
 // the log. Every step is shot as a PNG; what it did goes to standard output,
 // a failed step ends it with a message and status 1.
 //
-//   demo_walkthrough.exe <screenshot folder> <sample documents folder>
+//   demo_walkthrough.exe <screenshot folder> <sample documents folder> <end file>
+//
+// Only a walk-through that reached its end writes the end file (a new one):
+// a walk-through cut short, when its display went away for instance, can
+// leave an exit status that looks like success.
 //
 // The sample folder lies in the Documents folder of the prefix's user, where
 // the tree reaches it through its Documents node.
@@ -435,11 +439,33 @@ class CWalkthrough {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::printf("usage: demo_walkthrough.exe <screenshot folder> <sample documents folder>\n");
+    if (argc != 4) {
+        std::printf(
+            "usage: demo_walkthrough.exe <screenshot folder> <sample documents folder> <end "
+            "file>\n");
         return 2;
     }
     ::CreateDirectoryW(argv[1], nullptr);
-    CWalkthrough walk(argv[1], argv[2]);
-    return walk.Run() ? 0 : 1;
+    bool reached = false;
+    {
+        CWalkthrough walk(argv[1], argv[2]);
+        reached = walk.Run();
+    }
+    if (!reached) return 1;
+    // Written once the demo host has ended, as the very last step.
+    HANDLE end = ::CreateFileW(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (end == INVALID_HANDLE_VALUE) {
+        std::printf("walk-through: the end file could not be written\n");
+        return 1;
+    }
+    constexpr char kEnded[] = "reached its end\n";
+    DWORD written = 0;
+    const bool wrote = ::WriteFile(end, kEnded, sizeof kEnded - 1, &written, nullptr) != FALSE &&
+                       written == sizeof kEnded - 1;
+    ::CloseHandle(end);
+    if (!wrote) return 1;
+    std::printf("walk-through: reached its end\n");
+    std::fflush(stdout);
+    return 0;
 }
