@@ -8,7 +8,11 @@
 // the log. Every step is shot as a PNG; what it did goes to standard output,
 // a failed step ends it with a message and status 1.
 //
-//   demo_walkthrough.exe <screenshot folder> <sample documents folder>
+//   demo_walkthrough.exe <screenshot folder> <sample documents folder> <end file>
+//
+// Only a walk-through that reached its end writes the end file (a new one):
+// a walk-through cut short, when its display went away for instance, can
+// leave an exit status that looks like success.
 //
 // The sample folder lies in the Documents folder of the prefix's user, where
 // the tree reaches it through its Documents node.
@@ -25,6 +29,7 @@
 #include "interface/win32_platform.h"
 #include "screenshot.h"
 #include "selection_driver.h"
+#include "settings/locale_resources.h"
 #include "settings/resource_ids.h"
 #include "viewer_control/print_settings_ids.h"
 #include "win32/win32_test_support.h"
@@ -36,7 +41,6 @@ using namespace std::chrono_literals;
 
 constexpr wchar_t kFolderEntry[] = L"Plans folder";
 constexpr wchar_t kSettingsDialogTitle[] = L"Print Settings";
-constexpr wchar_t kLocaleKey[] = L"SOFTWARE\\Vantrel\\Plansight\\Settings";
 constexpr int kCopiesColumn = 2;
 constexpr int kOrientationColumn = 6;
 // The documents put into the job, in its order (the last two in the tree's
@@ -45,32 +49,56 @@ constexpr const wchar_t* kDocuments[] = {L"site-plan.sheaf", L"elevations-a3-lan
                                          L"mixed-sizes.sheaf"};
 constexpr int kChangedRow = 1;
 
-// The locale the module shows, as the demo stored it (en-US when none).
-std::wstring ModuleLocale() {
-    wchar_t text[32] = {};
-    DWORD size = sizeof(text) - sizeof(wchar_t);
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kLocaleKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        DWORD type = 0;
-        if (::RegQueryValueExW(key, L"Locale", nullptr, &type, reinterpret_cast<BYTE*>(text),
-                               &size) != ERROR_SUCCESS ||
-            type != REG_SZ)
-            text[0] = L'\0';
-        ::RegCloseKey(key);
+// Stands in for the module's message boxes while its strings are looked up:
+// the walk-through has no one to answer them, so it says what they said.
+class CPrintedBoxes : public IMessageBoxes {
+  public:
+    int Show(WindowHandle, const std::wstring& text, const std::wstring& caption,
+             std::uint32_t) override {
+        said = caption + L": " + text;
+        return mb::kAnswerOk;
     }
-    return text[0] != L'\0' ? std::wstring(text) : std::wstring(L"en-US");
-}
+    std::wstring said;
+};
 
-// A string of the module's resources in locale, empty when not found.
-std::wstring ModuleString(const std::wstring& locale, unsigned id) {
-    Win32ModuleInfo info;
-    const ModuleHandle strings = info.LoadResourceModule(win32test::ExecutableFolder() + locale +
-                                                         L"\\SheafBatchPrintRes.dll");
-    if (strings == 0) return {};
-    std::wstring text = info.LoadResourceString(strings, id);
-    info.FreeResourceModule(strings);
-    return text;
-}
+// The module's resource strings as the module finds them: the locale of the
+// host product's settings, the resource module of that locale beside it, or
+// else the en-US one.
+class CModuleStrings {
+  public:
+    CModuleStrings() {
+        locale_ = GetLocaleName(registry_, L"Plansight");
+        const auto own = reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr));
+        loaded_ = LoadLocaleResourceModule(modules_, boxes_, own, locale_, kResourceModuleFile);
+    }
+    ~CModuleStrings() {
+        if (loaded_.handle != 0) modules_.FreeResourceModule(loaded_.handle);
+    }
+    CModuleStrings(const CModuleStrings&) = delete;
+    CModuleStrings& operator=(const CModuleStrings&) = delete;
+
+    bool ok() const { return loaded_.handle != 0; }
+    const std::wstring& locale() const { return locale_; }
+    // The locale folder the strings came from (en-US when the locale has none).
+    std::wstring LoadedLocale() const {
+        const std::size_t end = loaded_.path.find_last_of(L'\\');
+        const std::size_t start =
+            end == std::wstring::npos ? end : loaded_.path.find_last_of(L'\\', end - 1);
+        return start == std::wstring::npos ? std::wstring()
+                                           : loaded_.path.substr(start + 1, end - start - 1);
+    }
+    const std::wstring& Problem() const { return boxes_.said; }
+    std::wstring String(unsigned id) {
+        return ok() ? modules_.LoadResourceString(loaded_.handle, id) : std::wstring();
+    }
+
+  private:
+    Win32Registry registry_;
+    Win32ModuleInfo modules_;
+    CPrintedBoxes boxes_;
+    std::wstring locale_;
+    LoadedResourceModule loaded_;
+};
 
 std::string Narrow(const std::wstring& text) {
     if (text.empty()) return {};
@@ -219,9 +247,17 @@ class CWalkthrough {
         e2e::WizardDriver& d = *wizard_;
         e2e::SelectionPageDriver page(d, process_.dwProcessId);
         if (!page.ok()) return Fail("the wizard's process could not be reached");
-        const std::wstring documents = ModuleString(locale_, IDS_TREE_DOCUMENTS);
+        CModuleStrings strings;
+        if (!strings.ok())
+            return Fail("the module's strings for " + Narrow(strings.locale()) +
+                        " could not be read (" + Narrow(strings.Problem()) + ")");
+        if (strings.LoadedLocale() != strings.locale())
+            Say("the module has no strings for " + Narrow(strings.locale()) + " and shows its " +
+                Narrow(strings.LoadedLocale()) + " ones");
+        const std::wstring documents = strings.String(IDS_TREE_DOCUMENTS);
         if (documents.empty())
-            return Fail("the module's strings for " + Narrow(locale_) + " could not be read");
+            return Fail("the module's strings (" + Narrow(strings.LoadedLocale()) +
+                        ") name no Documents folder");
         const std::vector<std::wstring> toSamples{documents, LastPart(samples_)};
         HTREEITEM samples = page.Find(toSamples);
         if (samples == nullptr)
@@ -397,18 +433,39 @@ class CWalkthrough {
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     HWND window_ = nullptr;
-    std::wstring locale_ = ModuleLocale();
     std::unique_ptr<e2e::WizardDriver> wizard_;
 };
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::printf("usage: demo_walkthrough.exe <screenshot folder> <sample documents folder>\n");
+    if (argc != 4) {
+        std::printf(
+            "usage: demo_walkthrough.exe <screenshot folder> <sample documents folder> <end "
+            "file>\n");
         return 2;
     }
     ::CreateDirectoryW(argv[1], nullptr);
-    CWalkthrough walk(argv[1], argv[2]);
-    return walk.Run() ? 0 : 1;
+    bool reached = false;
+    {
+        CWalkthrough walk(argv[1], argv[2]);
+        reached = walk.Run();
+    }
+    if (!reached) return 1;
+    // Written once the demo host has ended, as the very last step.
+    HANDLE end = ::CreateFileW(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (end == INVALID_HANDLE_VALUE) {
+        std::printf("walk-through: the end file could not be written\n");
+        return 1;
+    }
+    constexpr char kEnded[] = "reached its end\n";
+    DWORD written = 0;
+    const bool wrote = ::WriteFile(end, kEnded, sizeof kEnded - 1, &written, nullptr) != FALSE &&
+                       written == sizeof kEnded - 1;
+    ::CloseHandle(end);
+    if (!wrote) return 1;
+    std::printf("walk-through: reached its end\n");
+    std::fflush(stdout);
+    return 0;
 }
