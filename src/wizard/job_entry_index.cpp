@@ -1,18 +1,13 @@
 #include "wizard/job_entry_index.h"
 
-#include <cwctype>
-
-std::wstring FoldEntryText(const std::wstring& text) {
-    std::wstring folded(text);
-    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return folded;
-}
-
 std::wstring CJobEntryIndex::Key(const std::wstring& name, const std::wstring& folder) {
-    // A file name never holds a NUL, so the pair stays apart in one text.
-    std::wstring key = FoldEntryText(name);
+    // A file name never holds a NUL, so the pair stays apart in one text,
+    // and two keys are the same ignoring case exactly when both parts are.
+    std::wstring key;
+    key.reserve(name.size() + 1 + folder.size());
+    key += name;
     key.push_back(L'\0');
-    key += FoldEntryText(folder);
+    key += folder;
     return key;
 }
 

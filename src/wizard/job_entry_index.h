@@ -1,7 +1,7 @@
 // The names and folders of the job's entries, for telling at once whether a
 // candidate would duplicate one: a job of thousands of entries is checked
 // without comparing with each of them. Names and folders are compared
-// ignoring case, through FoldEntryText alone.
+// ignoring case, as paths are everywhere (SameIgnoringCase).
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,7 @@
 #include <unordered_map>
 
 #include "model/job_entry_list.h"
-
-// The text in the one case the comparison of entry names and folders sees.
-std::wstring FoldEntryText(const std::wstring& text);
+#include "text/ordinal_case.h"
 
 class CJobEntryIndex {
   public:
@@ -30,6 +28,6 @@ class CJobEntryIndex {
     static std::wstring Key(const std::wstring& name, const std::wstring& folder);
 
     // Key to the number of entries with it (a loaded job may repeat one).
-    std::unordered_map<std::wstring, std::size_t> counts_;
+    std::unordered_map<std::wstring, std::size_t, IgnoringCaseHash, IgnoringCaseEqual> counts_;
     std::size_t entryCount_ = 0;
 };
