@@ -21,7 +21,11 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b);
 bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view tail);
 
 // Texts that are the same ignoring case have the same hash, so a hashed set
-// whose equality is SameIgnoringCase finds them.
+// whose equality is SameIgnoringCase finds them. The hash goes by the table
+// on every platform; on Win32 that rests on the table agreeing with the
+// platform (the win32 tests check every code unit). Where a platform's own
+// table differed, a duplicate could go unseen, but two different texts are
+// never taken for one.
 struct IgnoringCaseHash {
     std::size_t operator()(std::wstring_view text) const;
 };
