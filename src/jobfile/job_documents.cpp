@@ -3,27 +3,13 @@
 #include <cwchar>
 
 #include "platform/file_queries.h"
-
-namespace {
-
-// The extensions are ASCII, so ASCII folding decides the same way on every
-// platform and in every locale.
-wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
-
-bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    }
-    return *a == *b;
-}
-
-}  // namespace
+#include "text/ordinal_case.h"
 
 bool IsSheafFile(const wchar_t* name) {
     if (name == nullptr) return false;
     const wchar_t* dot = std::wcsrchr(name, L'.');
     if (dot == nullptr) return false;
-    return EqualsIgnoringCase(dot, L".sheaf") || EqualsIgnoringCase(dot, L".sheafx");
+    return SameIgnoringCase(dot, L".sheaf") || SameIgnoringCase(dot, L".sheafx");
 }
 
 std::int32_t CountSheafFiles(IFileSystem& fs, const std::wstring& folder) {

@@ -49,11 +49,6 @@ std::vector<wchar_t> MakeFilterBuffer(const std::wstring& text) {
     return buffer;
 }
 
-bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 CFileDialog::CFileDialog(bool openDialog, const std::wstring& defaultExtension,
                          const std::wstring& initialName, DWORD flags, const std::wstring& filter,
                          HWND owner)

@@ -17,9 +17,6 @@
 // separator becomes a terminator and the list ends with two of them.
 std::vector<wchar_t> MakeFilterBuffer(const std::wstring& text);
 
-// Whether two paths name the same file: equal but for the case of letters.
-bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b);
-
 class CFileDialog {
   public:
     // openDialog false makes a save dialog. flags are OFN_* values; explorer

@@ -1,13 +1,14 @@
 #include "ui/readonly_file_dialog.h"
 
 #include "settings/resource_ids.h"
+#include "text/ordinal_case.h"
 
 CReadonlyFileDialog::CReadonlyFileDialog(const std::wstring& initialName, HWND owner,
                                          bool readOnlyJob, const std::wstring& jobFilePath,
                                          const std::wstring& filter,
                                          const std::wstring& refusalText,
                                          const std::wstring& caption, IMessageBoxes& messageBoxes)
-    : CFileDialog(false, kJobFileExtension, initialName, kSaveJobFileFlags, filter, owner),
+    : CFileDialog(false, kJobFileDefaultExtension, initialName, kSaveJobFileFlags, filter, owner),
       readOnlyJob_(readOnlyJob),
       jobFilePath_(jobFilePath),
       refusalText_(refusalText),
@@ -15,7 +16,7 @@ CReadonlyFileDialog::CReadonlyFileDialog(const std::wstring& initialName, HWND o
       messageBoxes_(messageBoxes) {}
 
 bool CReadonlyFileDialog::IsJobsOwnFile(const std::wstring& path) const {
-    return !path.empty() && SamePathIgnoringCase(path, jobFilePath_);
+    return !path.empty() && SameIgnoringCase(path, jobFilePath_);
 }
 
 void CReadonlyFileDialog::AdjustOverwritePrompt(const std::wstring& path) {
@@ -55,7 +56,7 @@ bool CReadonlyFileDialog::OnFileNameOK() {
 }
 
 OpenJobFileChoice CJobFileDialogs::ShowOpenDialog(WindowHandle owner) {
-    CFileDialog dialog(true, kJobFileExtension, L"", kOpenJobFileFlags,
+    CFileDialog dialog(true, kJobFileDefaultExtension, L"", kOpenJobFileFlags,
                        strings_.ResourceString(IDS_JOB_FILE_FILTER), reinterpret_cast<HWND>(owner));
     OpenJobFileChoice choice;
     if (dialog.DoModal() != IDOK) return choice;

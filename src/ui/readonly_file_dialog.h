@@ -17,7 +17,6 @@
 // OFN_FILEMUSTEXIST: a new job file does not exist yet.
 inline constexpr DWORD kOpenJobFileFlags = OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT;
 inline constexpr DWORD kSaveJobFileFlags = OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT;
-inline constexpr wchar_t kJobFileExtension[] = L"bpj";
 
 class CReadonlyFileDialog : public CFileDialog {
   public:

@@ -8,6 +8,7 @@
 #include "platform/shell_folders.h"
 #include "settings/resource_ids.h"
 #include "settings/settings_key.h"
+#include "text/ordinal_case.h"
 
 namespace {
 
@@ -15,25 +16,6 @@ namespace {
 constexpr std::uint32_t kLastJobFolderCapacity = 4096;
 
 constexpr wchar_t kVersionBlock[] = L"\\StringFileInfo\\040904e4\\";
-constexpr wchar_t kJobExtension[] = L".bpj";
-
-// Paths name the same file when they differ only in the case of letters.
-// Folding covers ASCII and the Latin-1 letters, where the platform's file
-// names fold the same way.
-wchar_t FoldPathChar(wchar_t c) {
-    if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<wchar_t>(c - 32);
-    return c;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldPathChar(a[i]) != FoldPathChar(b[i])) return false;
-    }
-    return true;
-}
-
 // The text before the last backslash; empty when there is none.
 std::wstring FolderOf(const std::wstring& path) {
     const std::size_t slash = path.rfind(L'\\');
@@ -77,8 +59,6 @@ std::wstring MajorMinor(const std::wstring& version) {
 }
 
 }  // namespace
-
-bool SameJobFilePath(const std::wstring& a, const std::wstring& b) { return SamePath(a, b); }
 
 CJobLocations::CJobLocations(const JobLocationsContext& context) : context_(context) {}
 
@@ -140,7 +120,7 @@ std::wstring CJobLocations::ProposeJobFileName() const {
 
     std::wstring name = fileName;
     if (IsSheafFile(name)) name.erase(name.rfind(L'.'));
-    return name + kJobExtension;
+    return name + kJobFileExtension;
 }
 
 int CJobLocations::SaveJob(bool toTemporaryFile) {
@@ -189,7 +169,7 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     request.readOnlyJob = readOnlyJob_;
     request.jobFilePath = job.jobFilePath;
     request.caption = context_.caption;
-    if (!SamePath(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
+    if (!SameIgnoringCase(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
 
     const SaveJobFileChoice choice = context_.dialogs.ShowSaveDialog(request);
     if (choice.result != dialog::kOk) return kStay;

@@ -29,10 +29,6 @@ struct JobLocationsContext {
     IJobFileDialogs& dialogs;
 };
 
-// Whether two paths name the same job file: equal but for the case of ASCII
-// and Latin-1 letters.
-bool SameJobFilePath(const std::wstring& a, const std::wstring& b);
-
 class CJobLocations {
   public:
     // Results of SaveJob and PromptSaveChanges besides the dialog and

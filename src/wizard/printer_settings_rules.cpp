@@ -4,7 +4,7 @@
 #include "model/scoped_flag.h"
 #include "platform/file_queries.h"
 #include "settings/resource_ids.h"
-#include "wizard/job_paths.h"
+#include "text/ordinal_case.h"
 #include "wizard/settings_summary.h"
 
 CPrinterSettingsRules::CPrinterSettingsRules(const PrinterSettingsContext& context,
@@ -78,7 +78,7 @@ void CPrinterSettingsRules::RunRequest() {
 
     if (context_.record.SharedRecord() == nullptr) context_.record.PublishSharedRecord();
 
-    if (!SameJobPath(path, loadedPath_)) {
+    if (!SameIgnoringCase(path, loadedPath_)) {
         if (!PathExists(context_.fileSystem, path)) {
             Tell(path, IDS_DOCUMENT_MISSING);
             return;

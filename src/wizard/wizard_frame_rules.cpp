@@ -3,6 +3,7 @@
 #include "model/record_errors.h"
 #include "platform/message_boxes.h"
 #include "settings/resource_ids.h"
+#include "text/ordinal_case.h"
 #include "wizard/job_paths.h"
 #include "wizard/wizard_messages.h"
 
@@ -229,7 +230,7 @@ void CWizardFrameRules::OnOpenJob() {
     if (!HasJobFileExtension(choice.path)) return;
     // The file is already the job; only after the user declined to save the
     // changes is it read again, which discards them.
-    if (SameJobPath(choice.path, job.jobFilePath) && prompt != mb::kAnswerNo) return;
+    if (SameIgnoringCase(choice.path, job.jobFilePath) && prompt != mb::kAnswerNo) return;
 
     const std::wstring previousPath = job.jobFilePath;
     int count = 0;
@@ -240,8 +241,9 @@ void CWizardFrameRules::OnOpenJob() {
     // The read-only box speaks of the chosen file, so it counts only once
     // that file has become the job's: entries were read, or an XML file
     // without entries emptied the job and named it.
-    const bool tookFile = count > 0 || (count == 0 && !SameJobPath(previousPath, choice.path) &&
-                                        SameJobPath(job.jobFilePath, choice.path));
+    const bool tookFile =
+        count > 0 || (count == 0 && !SameIgnoringCase(previousPath, choice.path) &&
+                      SameIgnoringCase(job.jobFilePath, choice.path));
     if (tookFile) SetReadOnlyJob(choice.readOnly);
 
     if (count > 0) {

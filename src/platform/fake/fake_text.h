@@ -1,13 +1,15 @@
-// Case-insensitive comparison of Windows names for the fakes.
+// Case-insensitive comparison of Windows names for the fakes: the letters
+// of the whole Basic Multilingual Plane fold as the platform's file names
+// do.
 #pragma once
 
 #include <string>
 
+#include "text/ordinal_case.h"
+
 namespace fake {
 
-inline wchar_t FoldCase(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-}
+inline wchar_t FoldCase(wchar_t c) { return ordinal_case::Capital(c); }
 
 inline std::wstring Folded(const std::wstring& text) {
     std::wstring out = text;

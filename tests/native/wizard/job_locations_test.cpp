@@ -159,33 +159,6 @@ TEST_F(JobLocationsTest, ProposesTheJobsOwnFileWhenItHasOne) {
     EXPECT_EQ(locations.ProposeJobFileName(), L"D:\\Jobs\\week.bpj");
 }
 
-TEST(SameJobFilePathTest, FoldsTheCaseOfAsciiAndLatin1LettersOnly) {
-    struct Case {
-        const wchar_t* a;
-        const wchar_t* b;
-        bool same;
-    };
-    const Case cases[] = {
-        {L"C:\\Jobs\\Week.bpj", L"c:\\JOBS\\week.BPJ", true},
-        {L"C:\\Pl\u00E4ne\\\u00E9t\u00E9.bpj", L"C:\\PL\u00C4NE\\\u00C9T\u00C9.bpj", true},
-        {L"\u00FE\u00E0", L"\u00DE\u00C0", true},
-        // Division and multiplication signs sit where a letter pair would.
-        {L"a\u00F7b", L"a\u00D7b", false},
-        // Beyond Latin-1, and letters that differ in more than case.
-        {L"\u00FF", L"\u0178", false},
-        {L"\u0101", L"\u0100", false},
-        {L"\u00E9", L"e", false},
-        {L"Stra\u00DFe", L"STRASSE", false},
-        {L"C:\\Jobs\\a.bpj", L"C:\\Jobs\\a.bpj ", false},
-        {L"@[`{", L"`{@[", false},
-        {L"", L"", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SameJobFilePath(c.a, c.b), c.same) << ::testing::PrintToString(std::wstring(c.a));
-        EXPECT_EQ(SameJobFilePath(c.b, c.a), c.same);
-    }
-}
-
 // ---- GetDefaultJobFolder and StoreLastJobFolder
 
 TEST_F(JobLocationsTest, TheLastFolderWinsOverTheDefault) {

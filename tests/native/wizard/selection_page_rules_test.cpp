@@ -173,6 +173,53 @@ TEST_F(SelectionPageRulesTest, ADocumentReachedTwiceIgnoringCaseIsOneEntry) {
     EXPECT_TRUE(buttons.Enabled(IDC_ADD));
 }
 
+TEST_F(SelectionPageRulesTest, EntriesAreTheSameIgnoringTheCaseOfEveryAlphabet) {
+    struct Case {
+        const char* what;
+        EntryCandidate first;
+        EntryCandidate second;
+        bool oneEntry;
+    };
+    const Case cases[] = {
+        {"umlauts",
+         {L"\u00C4rger.sheaf", L"C:\\Pl\u00E4ne"},
+         {L"\u00E4rger.sheaf", L"C:\\PL\u00C4NE"},
+         true},
+        {"Latin Extended",
+         {L"\u0141\u00F3d\u017A.sheaf", L"C:\\Plans"},
+         {L"\u0142\u00D3D\u0179.SHEAF", L"C:\\Plans"},
+         true},
+        {"Greek",
+         {L"\u03A3\u03C7\u03AD\u03B4\u03B9\u03BF.sheaf", L"C:\\\u0388\u03C1\u03B3\u03B1"},
+         {L"\u03C3\u03C7\u0388\u0394\u0399\u039F.sheaf", L"C:\\\u0388\u03A1\u0393\u0391"},
+         true},
+        {"Cyrillic",
+         {L"\u041F\u043B\u0430\u043D.sheaf", L"C:\\\u0427\u0435\u0440\u0442\u0435\u0436\u0438"},
+         {L"\u043F\u041B\u0410\u041D.sheaf", L"C:\\\u0427\u0415\u0420\u0422\u0415\u0416\u0418"},
+         true},
+        {"dotless i", {L"Liste.sheaf", L"C:\\Plans"}, {L"l\u0131ste.sheaf", L"C:\\Plans"}, false},
+        {"sharp s", {L"Stra\u00DFe.sheaf", L"C:\\Plans"}, {L"STRASSE.sheaf", L"C:\\Plans"}, false},
+        {"final sigma",
+         {L"\u03BF\u03B4\u03CC\u03C2.sheaf", L"C:\\Plans"},
+         {L"\u03BF\u03B4\u03CC\u03C3.sheaf", L"C:\\Plans"},
+         false},
+    };
+    rules.OnInitDialog(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const EntryCandidate& candidate : {c.first, c.second})
+            AddDocument(candidate.folder + L"\\" + candidate.name,
+                        FakeDocumentViewer::Sheets(1, 210, 297, 1));
+        rules.RefreshJobList();  // a job without a file: emptied
+        AddNow({c.first, c.second});
+        EXPECT_EQ(job.jobEntries.Size(), c.oneEntry ? 1u : 2u);
+        EXPECT_EQ(list.RowCount(), static_cast<int>(job.jobEntries.Size()));
+        // Once in the job, neither spelling can be added again.
+        Select({c.first, c.second});
+        EXPECT_FALSE(rules.CanAddSelection());
+    }
+}
+
 TEST_F(SelectionPageRulesTest, PageSizeTexts) {
     struct Case {
         const char* what;

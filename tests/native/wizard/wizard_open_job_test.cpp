@@ -139,6 +139,37 @@ TEST_F(OpenJobTest, AnyCaseOfTheExtensionIsAJobFile) {
     EXPECT_EQ(jobFile.loads.size(), 3u);
 }
 
+TEST_F(OpenJobTest, TheJobsOwnFileInAnyCaseOfItsAlphabetIsNotReadAgain) {
+    struct Case {
+        const char* what;
+        const wchar_t* own;
+        const wchar_t* chosen;
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"umlauts", L"D:\\Pl\u00E4ne\\\u00C4rger.bpj", L"d:\\PL\u00C4NE\\\u00E4rger.BPJ", true},
+        {"Greek", L"D:\\\u0388\u03C1\u03B3\u03B1\\\u03A3\u03C7\u03AD\u03B4\u03B9\u03BF.bpj",
+         L"D:\\\u0388\u03A1\u0393\u0391\\\u03C3\u03C7\u0388\u0394\u0399\u039F.bpj", true},
+        {"Cyrillic", L"D:\\\u041F\u043B\u0430\u043D.bpj", L"D:\\\u043F\u041B\u0410\u041D.bpj",
+         true},
+        {"dotless i", L"D:\\Jobs\\Liste.bpj", L"D:\\Jobs\\l\u0131ste.bpj", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenJob(c.own, false);
+        rules.OnBack();
+        ASSERT_EQ(rules.currentPage(), 1);
+        jobFile.loads.clear();
+
+        ScriptLoad(c.chosen, 1);
+        Choose(c.chosen, false);
+        rules.OnOpenJob();
+        EXPECT_EQ(jobFile.loads.size(), c.sameFile ? 0u : 1u);
+        EXPECT_EQ(job.jobFilePath, c.sameFile ? c.own : c.chosen);
+        if (!c.sameFile) rules.OnBack();
+    }
+}
+
 TEST_F(OpenJobTest, AJobThatCannotBeReadKeepsTheJobAndItsReadOnlyState) {
     OpenJob(kWeek, true);
     rules.OnBack();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/resource_ids.h"
+#include "text/ordinal_case.h"
 #include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"
 #include "win32/dialogs/dialog_driver.h"
@@ -123,7 +124,7 @@ TEST_P(OwnFileTest, IsRefusedWithoutAnOverwriteQuestionAndAnotherNameIsAccepted)
     EXPECT_EQ(driver_.boxes[1].text, Refusal());
     EXPECT_FALSE(driver_.boxes[1].question);
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedNames, OwnFileTest, ::testing::Values(0, 1, 2));
@@ -143,7 +144,7 @@ TEST_F(DialogsTest, AnotherExistingFileOfAReadOnlyJobGetsTheOverwriteQuestion) {
     EXPECT_TRUE(driver_.boxes[0].question) << "the platform's overwrite question";
     EXPECT_NE(driver_.boxes[0].caption, kCaption);
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, otherPath)) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, otherPath)) << choice.path;
 }
 
 TEST_F(DialogsTest, AJobOpenedWritableIsSavedOverItsFileAfterTheQuestion) {
@@ -163,7 +164,7 @@ TEST_F(DialogsTest, AJobOpenedWritableIsSavedOverItsFileAfterTheQuestion) {
     ASSERT_EQ(driver_.boxes.size(), 1u);
     EXPECT_TRUE(driver_.boxes[0].question);
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, jobPath)) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, jobPath)) << choice.path;
 }
 
 TEST_F(DialogsTest, ANewJobOpensInItsInitialFolderWithTheProposedName) {
@@ -183,10 +184,10 @@ TEST_F(DialogsTest, ANewJobOpensInItsInitialFolderWithTheProposedName) {
                                          });
 
     EXPECT_EQ(driver_.failure, "");
-    EXPECT_TRUE(SamePathIgnoringCase(shownFolder, folder)) << shownFolder;
+    EXPECT_TRUE(SameIgnoringCase(shownFolder, folder)) << shownFolder;
     EXPECT_EQ(types, (std::vector<std::wstring>{L"Batch print jobs (*.bpj)", L"All files (*.*)"}));
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\Tower.bpj")) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, folder + L"\\Tower.bpj")) << choice.path;
     ::DeleteFileW((folder + L"\\Tower.bpj").c_str());
 }
 
@@ -228,7 +229,7 @@ TEST_P(OpenDialogTest, NeedsAnExistingFileAndReportsTheReadOnlyBox) {
     EXPECT_EQ(driver_.failure, "");
     ASSERT_EQ(driver_.boxes.size(), 1u) << "a name that does not exist is not accepted";
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, jobPath)) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, jobPath)) << choice.path;
     EXPECT_EQ(choice.readOnly, checkReadOnly);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_xml_documents.h"
 #include "settings/resource_ids.h"
 #include "settings/settings_key.h"
+#include "text/ordinal_case.h"
 #include "ui/module_state.h"
 #include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"
@@ -166,11 +167,11 @@ TEST_F(RealLocationsTest, SavesThroughTheDialogAndAsksBeforeGivingUpChanges) {
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_EQ(saved, 1);
-    EXPECT_TRUE(SamePathIgnoringCase(shownFolder, folder)) << shownFolder;
+    EXPECT_TRUE(SameIgnoringCase(shownFolder, folder)) << shownFolder;
     EXPECT_EQ(shownName, L"Tower.bpj");
-    EXPECT_TRUE(SamePathIgnoringCase(job.jobFilePath, folder + L"\\Tower.bpj")) << job.jobFilePath;
+    EXPECT_TRUE(SameIgnoringCase(job.jobFilePath, folder + L"\\Tower.bpj")) << job.jobFilePath;
     EXPECT_NE(FileBytes(job.jobFilePath).find("<configuration_file>"), std::string::npos);
-    EXPECT_TRUE(SamePathIgnoringCase(LastFolder(), folder)) << LastFolder();
+    EXPECT_TRUE(SameIgnoringCase(LastFolder(), folder)) << LastFolder();
 
     EXPECT_EQ(locations.PromptSaveChanges(), 0) << "the job equals its file";
 

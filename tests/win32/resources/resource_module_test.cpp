@@ -500,6 +500,10 @@ TEST_P(ResourceModuleTest, ControlsStartAsTheFirstPageShowsThem) {
         EXPECT_TRUE(HasStyle(list, WS_BORDER) ||
                     (GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
     }
+    // Remove and the move buttons act on one row, so the selection page's
+    // list lets the user select one; the settings page changes many at once.
+    EXPECT_TRUE(HasStyle(GetDlgItem(wizard.pages[1].get(), IDC_JOB_LIST), LVS_SINGLESEL));
+    EXPECT_FALSE(HasStyle(GetDlgItem(wizard.pages[2].get(), IDC_JOB_LIST), LVS_SINGLESEL));
 }
 
 TEST_P(ResourceModuleTest, LayoutLeavesEveryControlItsOwnPlace) {

@@ -1,7 +1,8 @@
 // The file selection page over the real platform and the real controls of
 // template 1002: what initialisation makes (columns, images, the tree's root,
-// disabled buttons), and a page whose viewer control cannot be created,
-// which says so once and still adds folders.
+// disabled buttons), a page whose viewer control cannot be created, which
+// says so once and still adds folders, and a job list whose selection is
+// the one row Remove takes.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -25,6 +26,7 @@
 #include "viewer/vn_meridan_viewer2.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
+#include "wizard/wizard_messages.h"
 
 namespace {
 
@@ -120,6 +122,47 @@ class SelectionPageTest : public ::testing::Test {
     }
 
     HWND Control(int id) const { return ::GetDlgItem(page_->GetSafeHwnd(), id); }
+    // Dispatches what is queued for this thread's windows; false when the
+    // queue does not run empty in time.
+    static bool PumpUntilIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+    // A click on row of the job list with the Ctrl key held, as the user
+    // makes it to add a row to the selection.
+    void CtrlClickRow(int row) {
+        HWND list = Control(IDC_JOB_LIST);
+        RECT bounds{};
+        bounds.left = LVIR_LABEL;
+        ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)));
+        const LPARAM at =
+            MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        BYTE held[256];
+        std::copy(std::begin(keys), std::end(keys), std::begin(held));
+        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+        ::SetKeyboardState(held);
+        ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+        ::PostMessageW(list, WM_LBUTTONUP, MK_CONTROL, at);
+        const bool idle = PumpUntilIdle();
+        ::SetKeyboardState(keys);
+        ASSERT_TRUE(idle);
+    }
+    std::vector<int> SelectedRows() {
+        std::vector<int> rows;
+        HWND list = Control(IDC_JOB_LIST);
+        for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
+             row = ListView_GetNextItem(list, row, LVNI_SELECTED))
+            rows.push_back(row);
+        return rows;
+    }
     // The tree node of folder_ and below, reached from Computer through the
     // drive and every folder on the way.
     TreeItem Node(const std::wstring& below = L"") {
@@ -223,6 +266,39 @@ TEST_F(SelectionPageTest, WithoutAViewerControlThePageSaysSoOnceAndStillAddsFold
     EXPECT_EQ(ListView_GetItemCount(Control(IDC_JOB_LIST)), 1);
     EXPECT_TRUE(::IsWindowEnabled(Control(IDC_REMOVE))) << "the new row is selected";
     EXPECT_TRUE(::IsWindowEnabled(page_->tree().get()));
+}
+
+TEST_F(SelectionPageTest, CtrlClickingRowsSelectsOneAndRemoveTakesExactlyThatOne) {
+    const std::vector<std::wstring> names{L"North", L"East", L"South", L"West"};
+    for (const std::wstring& name : names) {
+        CBatchPrintProp entry;
+        SetString(entry.fileName, name.c_str());
+        SetString(entry.folder, folder_.c_str());
+        job_.jobEntries.Append(entry);
+    }
+    job_.jobFilePath = folder_ + L"\\week.bpj";
+    ::SendMessageW(page_->GetSafeHwnd(), UM_JOB_LOADED, 0, 0);
+    HWND list = Control(IDC_JOB_LIST);
+    ASSERT_EQ(ListView_GetItemCount(list), 4);
+    ::ShowWindow(frame_.GetSafeHwnd(), SW_SHOW);
+    ::ShowWindow(page_->GetSafeHwnd(), SW_SHOW);
+    ASSERT_TRUE(PumpUntilIdle());
+
+    for (int row : {1, 2, 3}) CtrlClickRow(row);
+    const std::vector<int> selected = SelectedRows();
+    EXPECT_EQ(selected, std::vector<int>{3}) << "what Remove takes is all that is selected";
+
+    ASSERT_TRUE(::IsWindowEnabled(Control(IDC_REMOVE)));
+    ::SendMessageW(Control(IDC_REMOVE), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntilIdle());
+    std::vector<std::wstring> left;
+    for (const CBatchPrintProp& entry : job_.jobEntries) left.push_back(entry.fileName);
+    EXPECT_EQ(ListView_GetItemCount(list), static_cast<int>(left.size()));
+    // Every row the user saw selected is gone, and only those.
+    std::vector<std::wstring> expected = names;
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row)
+        expected.erase(expected.begin() + *row);
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace
