@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "handoff/log_path.h"
 #include "jobfile/job_documents.h"
 #include "model/printer_defaults.h"
 #include "model/scoped_flag.h"
@@ -218,6 +219,9 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     if (!PublishSharedRecord()) return false;
 
+    // Only a log written after this moment is this print's own.
+    const std::optional<std::uint64_t> logBefore =
+        LastWriteTimeOf(*platform_.fileSystem, LogPathFor(jobFilePath));
     ReleasePrintProcess();
     printProcess = platform_.processes->Start(*executable, jobFilePath, parent);
     if (printProcess == 0) {
@@ -231,7 +235,8 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     auto print = std::make_shared<CPrintCallback>(callback);
     if (startProgressMonitor) {
-        if (!startProgressMonitor(MakeProgressMonitor(print), CountJobDocuments(false) > 0))
+        if (!startProgressMonitor(MakeProgressMonitor(print, logBefore),
+                                  CountJobDocuments(false) > 0))
             return false;
         // The monitor deletes a temporary job file when its print ends; the
         // application forgets it now, so the next wizard neither deletes it
@@ -247,7 +252,7 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 }
 
 std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
-    const std::shared_ptr<CPrintCallback>& callback) {
+    const std::shared_ptr<CPrintCallback>& callback, std::optional<std::uint64_t> logBefore) {
     ProgressHandOff handOff;
     // A view of its own: the printer settings page of a later wizard closes
     // the application's record, never the monitor's.
@@ -258,6 +263,7 @@ std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
     handOff.jobFilePath = jobFilePath;
     handOff.jobFileIsTemporary = jobFileIsTemporary;
     handOff.openLogWhenDone = openLogWhenDone;
+    handOff.logAtHandOff = logBefore;
     handOff.callback = callback;
     return std::make_unique<CProgressMonitor>(
         std::move(handOff), ProgressServices{*platform_.fileSystem, *platform_.processes,
