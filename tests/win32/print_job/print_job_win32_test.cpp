@@ -424,6 +424,24 @@ TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTw
               "No log was written: no job file was named.\r\n");
 }
 
+// A job saved under the name its log would have keeps its bytes: the log is
+// not written over it, whatever the case of its extension.
+TEST_F(PrintJobWin32Test, AJobNamedLikeItsLogIsNeverWrittenOver) {
+    Add(Sample(L"site-plan.sheaf"));
+    const std::wstring jobPath = WriteJob(L"week.LOG");
+    const std::optional<std::string> before = poppler::ReadWholeFile(jobPath);
+    ASSERT_TRUE(before.has_value());
+
+    std::string errors;
+    EXPECT_EQ(RunHost(L"/print " + jobPath, &errors), 0u);
+
+    EXPECT_EQ(poppler::ReadWholeFile(jobPath), before);
+    EXPECT_NE(errors.find("No log was written: its path "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("is the job file's own."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Summary: 1 document, 1 printed"), std::string::npos) << errors;
+    NewPdfs(1);
+}
+
 TEST_F(PrintJobWin32Test, UnattendedPrintingSaysOnItsConsoleWhenTheLogCannotBeWritten) {
     Add(Sample(L"site-plan.sheaf"));
     Add(Sample(L"no-such-document.sheaf"));
