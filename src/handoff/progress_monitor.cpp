@@ -131,7 +131,8 @@ void CProgressMonitor::Finish(bool failed, bool tellUser) {
 void CProgressMonitor::TickAfterEnd() {
     const bool gone = !InstanceRunning();
     if (!gone && services_.now() - endedAt_ < kInstanceEndWait) return;
-    if (logPending_ && gone) OpenLogIfThisPrintsOwn();
+    // A log written since the hand-off is this print's, gone or not.
+    if (logPending_) OpenLogIfThisPrintsOwn();
     CloseAfterEnd();
 }
 
