@@ -2,7 +2,9 @@
 // test host, which also plays the printing instance (SBP_E2E_PRINT says
 // how): progress written step by step, a failure, a cancel answered both
 // ways, an instance that ignores the stop, a crash, a cancel by the host, the
-// log in the system's own Notepad, and a second wizard during a print. Each
+// log in the system's own Notepad (only the one this print wrote, also after
+// a stop), a job without documents whose temporary file waits for its
+// instance, and a second wizard during a print. Each
 // print calls the host back once. Screenshots of the dialog land in
 // build/win32/screenshots/<locale>/.
 #include <windows.h>
