@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
 #include "platform/win32/win32_os_version.h"
@@ -90,6 +91,35 @@ std::wstring DefaultJobFolder(IRegistry& registry, IOsVersion& os) {
     return folder;
 }
 
+// Says text on the console unattended printing was started from: its error
+// output when the caller gave it one (a pipe or a file), else the console of
+// the parent process. A program of the windowed kind has no console of its
+// own, and nothing is said when there is none to attach to.
+void SayOnConsole(const std::wstring& text) {
+    if (text.empty()) return;
+    HANDLE output = ::GetStdHandle(STD_ERROR_HANDLE);
+    UniqueKernelHandle console;
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+        console.reset(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        if (console.get() == INVALID_HANDLE_VALUE) {
+            console.release();
+            return;
+        }
+        output = console.get();
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (::GetConsoleMode(output, &mode)) {
+        ::WriteConsoleW(output, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    // Redirected: the bytes a text tool reads, UTF-8.
+    const std::string bytes = ToUtf8(text);
+    ::WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 // COM for the XML parser, for the length of the run.
 class CComApartment {
   public:
@@ -124,5 +154,8 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     IProgressSource& progress = unattended ? static_cast<IProgressSource&>(noRecord) : published;
     const PrintJobResult result =
         RunPrintJob(jobPath, {files, xml, spooler, order, clock}, progress, options);
+    // Unattended, there is nobody to open a log: without one, the console
+    // hears why.
+    if (unattended) SayOnConsole(UnattendedExitText(result));
     return result.exitCode;
 }

@@ -26,6 +26,7 @@ class CReadOnlyFileSystem : public IFileSystem {
         return inner_.FindEntries(pattern);
     }
     bool FindsAny(const std::wstring& pattern) override { return inner_.FindsAny(pattern); }
+    bool CanSearchIn(const std::wstring& folder) override { return inner_.CanSearchIn(folder); }
     bool MakeDirectory(const std::wstring&) override { return false; }
     bool RemoveFile(const std::wstring&) override { return false; }
     std::wstring TemporaryFolder() override { return inner_.TemporaryFolder(); }
@@ -57,6 +58,17 @@ std::wstring Widen(const std::string& ascii) {
     out.reserve(ascii.size());
     for (unsigned char c : ascii) out += static_cast<wchar_t>(c < 0x80 ? c : L'?');
     return out;
+}
+
+std::wstring LastComponent(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the log would be written over the job itself (a job saved as
+// "week.log").
+bool LogPathIsJobPath(INameOrder& names, const std::wstring& logPath, const std::wstring& jobPath) {
+    return names.SameName(logPath, jobPath);
 }
 
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
@@ -104,10 +116,13 @@ class CJobPrinter {
     }
 
     // Waits, bounded, for the spooler to tell the end of the jobs handed on.
-    void WaitForConfirmations() {
+    // A stop ends the wait: the module waits only a while for this instance
+    // to exit, and the log and the job of what did not print come first.
+    void WaitForConfirmations(IPrintProgress& progress) {
         const std::int64_t deadline = s_.clock.Milliseconds() + options_.confirmationWaitMs;
         PollPending();
-        while (!pending_.empty() && s_.clock.Milliseconds() < deadline) {
+        while (!pending_.empty() && s_.clock.Milliseconds() < deadline &&
+               !progress.StopRequested()) {
             s_.clock.Sleep(options_.confirmationPollMs);
             PollPending();
         }
@@ -134,12 +149,18 @@ class CJobPrinter {
         for (FileEntry& file : s_.fileSystem.FindEntries(folder + L"\\*"))
             if (!file.isDirectory && IsSheafFile(file.name)) found.push_back(std::move(file));
         if (found.empty()) {
-            const bool exists = PathExists(s_.fileSystem, folder);
-            log_.Add({folder,
-                      DocumentResult::kSkipped,
-                      {},
-                      0,
-                      exists ? L"the folder holds no documents" : L"the folder is missing"});
+            // Only a folder that is there and could be listed holds nothing;
+            // one that is gone or may not be listed did not print.
+            if (!PathExists(s_.fileSystem, folder)) {
+                log_.Add({folder, DocumentResult::kMissing, {}, 0, L"the folder is missing"});
+            } else if (!s_.fileSystem.CanSearchIn(folder)) {
+                const std::size_t index = log_.Add(
+                    {folder, DocumentResult::kFailed, {}, 0, L"the folder cannot be searched"});
+                RememberUnprinted(index, entry, folder, LastComponent(folder));
+            } else {
+                log_.Add(
+                    {folder, DocumentResult::kSkipped, {}, 0, L"the folder holds no documents"});
+            }
             progress_->RaiseCount();
             return;
         }
@@ -224,9 +245,9 @@ class CJobPrinter {
         }
         if (!note.empty()) log_.Note(name + L": " + note + L".");
 
+        const std::int32_t copies = CopiesToPrint(settings.copies);
         const std::vector<std::size_t> sequence =
-            PrintSequence(selection.sheets, CopiesToPrint(settings.copies), settings.collate,
-                          settings.reverseOrder);
+            PrintSequence(selection.sheets, copies, settings.collate, settings.reverseOrder);
         std::wstring error;
         std::unique_ptr<IPrintDocument> document = s_.spooler.StartDocument(
             *printer, name, PageSetupFor(read.document.sheets[sequence.front()], settings), error);
@@ -274,7 +295,12 @@ class CJobPrinter {
             Fail(entry, path, name, *printer, L"the spooler refused the document on " + *printer);
             return;
         }
-        const std::size_t index = log_.Add({path, DocumentResult::kPrinted, *printer, pages});
+        DocumentOutcome printed{path, DocumentResult::kPrinted, *printer, pages};
+        if (settings.copies > copies) {
+            printed.copiesAsked = settings.copies;
+            printed.copiesPrinted = copies;
+        }
+        const std::size_t index = log_.Add(std::move(printed));
         RememberUnprinted(index, entry, path, name);  // dropped again once it printed
         pending_.push_back({index, std::move(document)});
     }
@@ -344,10 +370,15 @@ std::wstring WriteFailedJob(
     CNoStrings strings;
     const std::wstring caption;
     CJobFile writer(state, s.fileSystem, s.xmlDocuments, boxes, strings, caption);
-    // The job folder first for a temporary job, then beside the job.
+    // The job folder first for a temporary job, then beside the job. The
+    // name is claimed before the job is written to it, so whatever else
+    // holds a name, listed or not, is never written over.
     for (const std::wstring& where : {folder, std::wstring()}) {
-        const std::wstring path = FreeFailedJobPath(s.fileSystem, jobPath, where);
-        if (!path.empty() && writer.SaveJobFile(path, false)) return path;
+        const std::wstring path = ClaimFailedJobPath(s.fileSystem, jobPath, where);
+        if (!path.empty()) {
+            if (writer.SaveJobFile(path, false)) return path;
+            s.fileSystem.RemoveFile(path);  // the empty file claimed above
+        }
         if (where.empty()) break;
     }
     return {};
@@ -355,8 +386,8 @@ std::wstring WriteFailedJob(
 
 }  // namespace
 
-std::wstring FreeFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
-                               const std::wstring& folder) {
+std::wstring ClaimFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
+                                const std::wstring& folder) {
     std::wstring base = jobPath;
     const std::size_t slash = base.find_last_of(L"\\/");
     std::wstring name = slash == std::wstring::npos ? base : base.substr(slash + 1);
@@ -374,7 +405,9 @@ std::wstring FreeFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
     for (int n = 1; n <= 99; ++n) {
         const std::wstring candidate = where + name + L".failed" +
                                        (n == 1 ? L"" : L" (" + std::to_wstring(n) + L")") + L".bpj";
-        if (!PathExists(fs, candidate)) return candidate;
+        // Taken or not, a name that cannot be made is passed over: a folder
+        // the user may write but not list hides what it holds.
+        if (fs.CreateNewFile(candidate)) return candidate;
     }
     return {};
 }
@@ -384,8 +417,6 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
     PrintJobResult result;
     CPrintLog& log = result.log;
     log.Begin(jobPath, services.clock.LocalTimeText());
-    // A job path names its log; without one there is nowhere to write it.
-    if (!jobPath.empty()) result.logPath = LogPathFor(jobPath);
 
     CJobState job;
     CReadOnlyFileSystem readOnly(services.fileSystem);
@@ -395,6 +426,21 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
     CJobFile reader(job, readOnly, services.xmlDocuments, boxes, strings, caption);
     const int read = jobPath.empty() ? 0 : reader.LoadJobFile(jobPath);
     const bool readable = read >= 0 && !job.jobFilePath.empty();
+
+    // The log goes beside a job that was read as one, and never over the
+    // job itself: a file that is no job, or a job named like its log, gets
+    // none.
+    const std::wstring logPath = jobPath.empty() ? std::wstring() : LogPathFor(jobPath);
+    if (jobPath.empty()) {
+        result.noLogReason = L"no job file was named";
+    } else if (!readable) {
+        result.noLogReason =
+            L"the job file could not be read, and " + logPath + L" may be a file of its own";
+    } else if (LogPathIsJobPath(services.nameOrder, logPath, jobPath)) {
+        result.noLogReason = L"its path " + logPath + L" is the job file's own";
+    } else {
+        result.logPath = logPath;
+    }
 
     std::unique_ptr<IPrintProgress> progress = progressSource.Open(
         readable ? CountJobDocuments(job.jobEntries, services.fileSystem, true) : 0, log);
@@ -407,18 +453,30 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
     } else {
         CJobPrinter printer(services, options, log);
         printer.PrintEntries(job.jobEntries, *progress);
-        printer.WaitForConfirmations();
+        printer.WaitForConfirmations(*progress);
         result.failedJobPath = WriteFailedJob(services, jobPath, options, log, printer.unprinted());
         log.SetFailedJobPath(result.failedJobPath);
-        const bool allPrinted = log.Count(DocumentResult::kFailed) == 0 &&
-                                log.Count(DocumentResult::kMissing) == 0 &&
-                                log.Count(DocumentResult::kStopped) == 0;
+        const bool allPrinted =
+            log.Count(DocumentResult::kFailed) == 0 && log.Count(DocumentResult::kMissing) == 0 &&
+            log.Count(DocumentResult::kStopped) == 0 && log.CountCopiesCut() == 0;
         result.exitCode = allPrinted ? kPrintExitAllPrinted : kPrintExitSomeFailed;
     }
     log.SetEndTime(services.clock.LocalTimeText());
     // The log is complete before the monitoring ends: the module opens it then.
-    if (!result.logPath.empty())
+    if (!result.logPath.empty()) {
         result.logWritten = services.fileSystem.ReplaceFileWith(result.logPath, log.FileBytes());
+        if (!result.logWritten) result.noLogReason = result.logPath + L" cannot be written";
+    }
     progress->Finish(log.AnyFailed());
     return result;
+}
+
+std::wstring UnattendedExitText(const PrintJobResult& result) {
+    if (result.logWritten) return {};
+    std::wstring text;
+    const std::wstring& why = result.log.JobUnreadable();
+    if (!why.empty()) text += L"The job cannot be printed: " + why + L".\r\n";
+    text += L"No log was written: " + result.noLogReason + L".\r\n";
+    if (why.empty()) text += result.log.SummaryLine() + L"\r\n";
+    return text;
 }

@@ -58,8 +58,9 @@ class CNoProgressSource : public IProgressSource {
 
 struct PrintJobResult {
     int exitCode = kPrintExitAllPrinted;
-    std::wstring logPath;
+    std::wstring logPath;  // empty when no log is to be written
     bool logWritten = false;
+    std::wstring noLogReason;    // why no log was written
     std::wstring failedJobPath;  // empty when none was written
     CPrintLog log;
 };
@@ -67,8 +68,12 @@ struct PrintJobResult {
 PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices services,
                            IProgressSource& progressSource, const PrintJobOptions& options);
 
-// The path for the job of what did not print: "<job>.failed.bpj" beside the
-// job (in folder, when given), "<job>.failed (2).bpj" and so on when that
-// exists. Empty when no free name is found.
-std::wstring FreeFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
-                               const std::wstring& folder);
+// Claims the path for the job of what did not print by creating it empty:
+// "<job>.failed.bpj" beside the job (in folder, when given), else
+// "<job>.failed (2).bpj" and so on. Empty when no name can be made.
+std::wstring ClaimFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
+                                const std::wstring& folder);
+
+// What unattended printing says on its console at the end: why no log was
+// written, and what printed; empty when the log was written (it says all).
+std::wstring UnattendedExitText(const PrintJobResult& result);

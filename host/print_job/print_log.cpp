@@ -10,17 +10,24 @@ std::wstring Pages(std::int32_t pages) {
     return std::to_wstring(pages) + (pages == 1 ? L" page" : L" pages");
 }
 
+// "; 999 of the 1500 copies asked" when the copies were cut.
+std::wstring CopiesNote(const DocumentOutcome& o) {
+    if (!o.CopiesCut()) return {};
+    return L"; only " + std::to_wstring(o.copiesPrinted) + L" of the " +
+           std::to_wstring(o.copiesAsked) + L" copies asked were printed";
+}
+
 std::wstring Describe(const DocumentOutcome& o) {
     switch (o.result) {
         case DocumentResult::kPrinted:
-            return L"printed on " + o.printer + L", " + Pages(o.pages);
+            return L"printed on " + o.printer + L", " + Pages(o.pages) + CopiesNote(o);
         case DocumentResult::kPrintedUnconfirmed:
             return L"printed, not confirmed by the spooler (" + o.printer + L", " + Pages(o.pages) +
-                   L")";
+                   L")" + CopiesNote(o);
         case DocumentResult::kFailed:
             return L"failed: " + o.detail;
         case DocumentResult::kMissing:
-            return L"skipped: the document is missing";
+            return L"skipped: " + (o.detail.empty() ? L"the document is missing" : o.detail);
         case DocumentResult::kSkipped:
             return L"skipped: " + o.detail;
         case DocumentResult::kStopped:
@@ -59,6 +66,16 @@ std::size_t CPrintLog::Count(DocumentResult result) const {
     return n;
 }
 
+std::size_t CPrintLog::CountCopiesCut() const {
+    std::size_t n = 0;
+    for (const DocumentOutcome& o : outcomes_) {
+        const bool printed =
+            o.result == DocumentResult::kPrinted || o.result == DocumentResult::kPrintedUnconfirmed;
+        n += printed && o.CopiesCut() ? 1 : 0;
+    }
+    return n;
+}
+
 std::wstring CPrintLog::Text() const {
     std::wstring out;
     Line(out, L"Batch print log");
@@ -71,6 +88,20 @@ std::wstring CPrintLog::Text() const {
         Line(out, Number(i + 1) + L". " + outcomes_[i].path + L" - " + Describe(outcomes_[i]));
     }
     Line(out, L"");
+    Line(out, SummaryLine());
+    if (Count(DocumentResult::kFailed) > 0) {
+        Line(out, L"Failed documents:");
+        for (const DocumentOutcome& o : outcomes_) {
+            if (o.result == DocumentResult::kFailed) Line(out, L"  " + o.path + L" - " + o.detail);
+        }
+    }
+    if (!failedJobPath_.empty())
+        Line(out, L"To print again what did not print, open " + failedJobPath_);
+    if (!endTime_.empty()) Line(out, L"Ended: " + endTime_);
+    return out;
+}
+
+std::wstring CPrintLog::SummaryLine() const {
     const std::size_t printed =
         Count(DocumentResult::kPrinted) + Count(DocumentResult::kPrintedUnconfirmed);
     const std::size_t failed = Count(DocumentResult::kFailed);
@@ -81,6 +112,9 @@ std::wstring CPrintLog::Text() const {
         summary += L" (" + Number(Count(DocumentResult::kPrintedUnconfirmed)) +
                    L" not confirmed by the spooler)";
     }
+    if (const std::size_t cut = CountCopiesCut(); cut > 0) {
+        summary += L" (" + Number(cut) + L" with fewer copies than asked)";
+    }
     summary += L", " + Number(failed) + L" failed, " + Number(Count(DocumentResult::kMissing)) +
                L" missing, " + Number(Count(DocumentResult::kSkipped)) + L" skipped";
     if (Count(DocumentResult::kStopped) > 0) {
@@ -89,17 +123,7 @@ std::wstring CPrintLog::Text() const {
     summary += L".";
     if (!jobUnreadable_.empty())
         summary = L"Summary: nothing printed, the job file cannot be read.";
-    Line(out, summary);
-    if (failed > 0) {
-        Line(out, L"Failed documents:");
-        for (const DocumentOutcome& o : outcomes_) {
-            if (o.result == DocumentResult::kFailed) Line(out, L"  " + o.path + L" - " + o.detail);
-        }
-    }
-    if (!failedJobPath_.empty())
-        Line(out, L"To print again what did not print, open " + failedJobPath_);
-    if (!endTime_.empty()) Line(out, L"Ended: " + endTime_);
-    return out;
+    return summary;
 }
 
 std::string ToUtf8(const std::wstring& text) {

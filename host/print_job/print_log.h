@@ -13,7 +13,7 @@ enum class DocumentResult {
     kPrinted,             // the spooler confirmed it
     kPrintedUnconfirmed,  // handed on; the spooler could not tell the end
     kFailed,
-    kMissing,  // the document named in the job does not exist
+    kMissing,  // the document or folder named in the job does not exist
     kSkipped,  // nothing to print: an empty folder, a folder match that is no document
     kStopped,  // printing was stopped before or while it printed
 };
@@ -24,6 +24,10 @@ struct DocumentOutcome {
     std::wstring printer;
     std::int32_t pages = 0;
     std::wstring detail;  // the reason for a failure, or a note
+    // Set when the entry asked for more copies than are ever printed.
+    std::int32_t copiesAsked = 0;
+    std::int32_t copiesPrinted = 0;
+    bool CopiesCut() const { return copiesAsked > copiesPrinted; }
 };
 
 // The log path for a job path: the job path with its last four characters
@@ -43,12 +47,17 @@ class CPrintLog {
     void SetEndTime(const std::wstring& endTime) { endTime_ = endTime; }
     // The job file could not be read at all.
     void SetJobUnreadable(const std::wstring& why) { jobUnreadable_ = why; }
+    const std::wstring& JobUnreadable() const { return jobUnreadable_; }
 
     std::size_t Count(DocumentResult result) const;
+    // Documents printed with fewer copies than their entry asked for.
+    std::size_t CountCopiesCut() const;
     bool AnyFailed() const { return Count(DocumentResult::kFailed) > 0 || !jobUnreadable_.empty(); }
 
     // The whole log as text (lines end in CRLF) and as the bytes of the file.
     std::wstring Text() const;
+    // The summary line of the text ("Summary: 6 documents, 5 printed, ...").
+    std::wstring SummaryLine() const;
     std::string FileBytes() const;
 
   private:

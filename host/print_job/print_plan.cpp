@@ -5,11 +5,6 @@
 
 #include "sheaf/sheaf_page_transform.h"
 
-std::int32_t CopiesToPrint(std::int16_t copies) {
-    if (copies < 1) return 1;
-    return std::min<std::int32_t>(copies, kMaxCopies);
-}
-
 std::vector<std::size_t> PrintSequence(const std::vector<std::size_t>& selected,
                                        std::int32_t copies, bool collate, bool reverseOrder) {
     std::vector<std::size_t> order;

@@ -7,16 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/print_copies.h"
 #include "model/print_properties.h"
 #include "print_job/print_spooler.h"
 #include "sheaf/sheaf_document.h"
-
-// More copies than this are printed as this many (the field is 16 bits from
-// a file).
-inline constexpr std::int32_t kMaxCopies = 999;
-
-// The copies to print: below 1 gives 1, above kMaxCopies gives kMaxCopies.
-std::int32_t CopiesToPrint(std::int16_t copies);
 
 // The selected sheets (1-based, ascending) as printed: reversed when asked,
 // then repeated for the copies, each copy whole when collated (1 2 3 1 2 3),

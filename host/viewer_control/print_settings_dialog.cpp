@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/print_copies.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_os_version.h"
@@ -32,7 +33,6 @@ constexpr wchar_t kCaption[] = L"Print Settings";
 constexpr wchar_t kProductName[] = L"Vantrel Plansight";
 constexpr wchar_t kModuleName[] = L"SheafBatchPrint.dll";
 constexpr std::size_t kMaxRecordText = 4096;
-constexpr int kMaxCopies = 9999;
 constexpr int kMaxScale = 1000;
 
 using SetBatchPrintPropFunction = void(__cdecl*)(const CBatchPrintProp*);
@@ -282,9 +282,8 @@ class CPrintSettingsDialog {
                            c.fitToPaper ? IDC_FIT_TO_PAPER : IDC_SCALE);
         ::SetDlgItemInt(dialog_, IDC_SCALE_VALUE,
                         static_cast<UINT>(std::clamp(c.printToScale, 1, kMaxScale)), FALSE);
-        ::SendMessageW(Item(IDC_COPIES_SPIN), UDM_SETRANGE32, 1, kMaxCopies);
-        ::SetDlgItemInt(dialog_, IDC_COPIES,
-                        static_cast<UINT>(std::clamp<int>(c.copies, 1, kMaxCopies)), FALSE);
+        ::SendMessageW(Item(IDC_COPIES_SPIN), UDM_SETRANGE32, 1, kMaxPrintCopies);
+        ::SetDlgItemInt(dialog_, IDC_COPIES, static_cast<UINT>(CopiesToPrint(c.copies)), FALSE);
         Check(IDC_COLLATE, c.collate);
         Check(IDC_REVERSE_ORDER, c.reverseOrder);
         Check(IDC_PRINT_AS_IMAGE, c.printAsImage);
@@ -394,8 +393,10 @@ class CPrintSettingsDialog {
             return;
         }
         int copies = 1, scale = 100;
-        if (!ReadNumber(IDC_COPIES, 1, kMaxCopies, copies)) {
-            Refuse(IDC_COPIES, L"The number of copies must be a number from 1 to 9999.");
+        if (!ReadNumber(IDC_COPIES, 1, kMaxPrintCopies, copies)) {
+            const std::wstring text = L"The number of copies must be a number from 1 to " +
+                                      std::to_wstring(kMaxPrintCopies) + L".";
+            Refuse(IDC_COPIES, text.c_str());
             return;
         }
         const bool fit = Checked(IDC_FIT_TO_PAPER);

@@ -3,6 +3,7 @@
 #include "handoff/log_path.h"
 #include "handoff/progress_status.h"
 #include "model/scoped_flag.h"
+#include "platform/file_queries.h"
 #include "settings/resource_ids.h"
 
 using std::chrono::duration_cast;
@@ -27,6 +28,10 @@ std::wstring CProgressMonitor::StatusText() const {
 }
 
 void CProgressMonitor::Tick() {
+    if (waitingForInstance_ && view_ != nullptr) {
+        TickAfterEnd();
+        return;
+    }
     if (ended_ || view_ == nullptr) return;
     if (handOff_.callback && handOff_.callback->Called()) {
         if (!asking_) EndSilently();
@@ -99,18 +104,57 @@ void CProgressMonitor::Finish(bool failed, bool tellUser) {
     ended_ = true;
     view_->StopTimer();
     view_->Hide();
+    bool logWanted = false;
     if (tellUser) {
         if (failed)
             services_.messageBoxes.Show(view_->Window(),
                                         services_.strings.ResourceString(IDS_PRINTING_FAILED),
                                         services_.caption, mb::kOk | mb::kIconExclamation);
         else if (handOff_.openLogWhenDone)
-            OpenLogInEditor(services_.processes, services_.fileSystem,
-                            LogPathFor(handOff_.jobFilePath));
+            logWanted = !OpenLogIfThisPrintsOwn();
     }
-    DeleteTemporaryJobFile();
+    // The printing instance may still read the job file (a job without
+    // documents ends the monitoring before it has started) or write the log.
+    const bool waitForInstance = (handOff_.jobFileIsTemporary || logWanted) && InstanceRunning();
+    if (!waitForInstance) DeleteTemporaryJobFile();
     if (tellUser && handOff_.callback) handOff_.callback->CallOnce();
+    if (!waitForInstance) {
+        view_->Close();
+        return;
+    }
+    waitingForInstance_ = true;
+    logPending_ = logWanted;
+    endedAt_ = services_.now();
+    view_->StartTimer();
+}
+
+void CProgressMonitor::TickAfterEnd() {
+    const bool gone = !InstanceRunning();
+    if (!gone && services_.now() - endedAt_ < kInstanceEndWait) return;
+    // A log written since the hand-off is this print's, gone or not.
+    if (logPending_) OpenLogIfThisPrintsOwn();
+    CloseAfterEnd();
+}
+
+void CProgressMonitor::CloseAfterEnd() {
+    waitingForInstance_ = false;
+    logPending_ = false;
+    view_->StopTimer();
+    DeleteTemporaryJobFile();
     view_->Close();
+}
+
+bool CProgressMonitor::InstanceRunning() {
+    return handOff_.process != 0 && !services_.processes.HasEnded(handOff_.process);
+}
+
+bool CProgressMonitor::OpenLogIfThisPrintsOwn() {
+    const std::wstring log = LogPathFor(handOff_.jobFilePath);
+    const std::optional<std::uint64_t> written = LastWriteTimeOf(services_.fileSystem, log);
+    // Absent, or as it was before this print: the log of another print.
+    if (!written || written == handOff_.logAtHandOff) return false;
+    OpenLogInEditor(services_.processes, services_.fileSystem, log);
+    return true;
 }
 
 void CProgressMonitor::DeleteTemporaryJobFile() {

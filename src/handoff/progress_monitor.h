@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "handoff/print_callback.h"
@@ -28,6 +29,9 @@ class IProgressView {
     // The line under the bar.
     virtual void ShowStatus(const std::wstring& text) = 0;
     virtual void StopTimer() = 0;
+    // Starts the timer again (the print has ended, and the monitor still
+    // waits for its printing instance to go).
+    virtual void StartTimer() = 0;
     virtual void Hide() = 0;
     // The dialog's window: the owner of its message boxes.
     virtual WindowHandle Window() = 0;
@@ -47,6 +51,10 @@ struct ProgressHandOff {
     std::wstring jobFilePath;
     bool jobFileIsTemporary = false;
     bool openLogWhenDone = false;
+    // The log as it was before the printing instance started: its last
+    // write time, or none when there was no log. Only a log written since
+    // is this print's own.
+    std::optional<std::uint64_t> logAtHandOff;
     std::shared_ptr<CPrintCallback> callback;
 };
 
@@ -62,8 +70,13 @@ struct ProgressServices {
 class CProgressMonitor {
   public:
     // How long the printing instance may go on after the user stopped
-    // printing before it is ended.
-    static constexpr std::chrono::milliseconds kStopGrace{3000};
+    // printing before it is ended: it ends its wait for the spooler and
+    // writes its log and the job of what did not print first.
+    static constexpr std::chrono::milliseconds kStopGrace{15000};
+    // How long, once a print has ended, the monitor waits for its printing
+    // instance to go before it deletes the temporary job file (which the
+    // instance may still read) and gives up on a log not written yet.
+    static constexpr std::chrono::milliseconds kInstanceEndWait{15000};
 
     CProgressMonitor(ProgressHandOff handOff, ProgressServices services);
     ~CProgressMonitor();
@@ -90,6 +103,13 @@ class CProgressMonitor {
     // The host was called back by CancelBatchPrint: no word to anyone.
     void EndSilently();
     void Finish(bool failed, bool tellUser);
+    // After the end: the instance gone (or waited for long enough), the
+    // temporary job file goes and the dialog closes.
+    void TickAfterEnd();
+    void CloseAfterEnd();
+    bool InstanceRunning();
+    // Opens the log when this print wrote it; false when it did not (yet).
+    bool OpenLogIfThisPrintsOwn();
     void DeleteTemporaryJobFile();
     bool HasRecord() const { return handOff_.record && handOff_.record->HasView(); }
 
@@ -105,4 +125,9 @@ class CProgressMonitor {
     // A question of the dialog is open: the end waits for its answer.
     bool asking_ = false;
     bool ended_ = false;
+    // Ended, and waiting for the printing instance to go.
+    bool waitingForInstance_ = false;
+    std::chrono::steady_clock::time_point endedAt_;
+    // The log was asked for but not written yet when the print ended.
+    bool logPending_ = false;
 };

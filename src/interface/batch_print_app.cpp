@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "handoff/log_path.h"
 #include "jobfile/job_documents.h"
 #include "model/printer_defaults.h"
 #include "model/scoped_flag.h"
@@ -247,6 +248,9 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     if (!PublishSharedRecord()) return false;
 
+    // Only a log written after this moment is this print's own.
+    const std::optional<std::uint64_t> logBefore =
+        LastWriteTimeOf(*platform_.fileSystem, LogPathFor(jobFilePath));
     // The print started before stays the one CancelBatchPrint calls back for
     // and ends until this one is handed off whole: its process handle is
     // replaced only then.
@@ -259,7 +263,7 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     auto print = std::make_shared<CPrintCallback>(callback);
     if (startProgressMonitor) {
-        if (!startProgressMonitor(MakeProgressMonitor(print, started.get()),
+        if (!startProgressMonitor(MakeProgressMonitor(print, started.get(), logBefore),
                                   CountJobDocuments(false) > 0)) {
             // No one would watch this print, tell its end or stop it: it is
             // ended at once and counts as not started.
@@ -291,7 +295,8 @@ void CSheafBatchPrintApp::ReportPrintNotStarted(WindowHandle parent) {
 }
 
 std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
-    const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process) {
+    const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process,
+    std::optional<std::uint64_t> logBefore) {
     ProgressHandOff handOff;
     // A view of its own: the printer settings page of a later wizard closes
     // the application's record, never the monitor's.
@@ -302,6 +307,7 @@ std::unique_ptr<CProgressMonitor> CSheafBatchPrintApp::MakeProgressMonitor(
     handOff.jobFilePath = jobFilePath;
     handOff.jobFileIsTemporary = jobFileIsTemporary;
     handOff.openLogWhenDone = openLogWhenDone;
+    handOff.logAtHandOff = logBefore;
     handOff.callback = callback;
     return std::make_unique<CProgressMonitor>(
         std::move(handOff), ProgressServices{*platform_.fileSystem, *platform_.processes,

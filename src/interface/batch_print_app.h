@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "handoff/print_callback.h"
@@ -90,9 +91,11 @@ class CSheafBatchPrintApp : public CJobState, public IResourceStrings {
     void ReleasePrintProcess();
     bool OpenFreshSharedRecord();
     void ReportPrintNotStarted(WindowHandle parent);
-    // The monitor's own copy of everything of the print just started.
+    // The monitor's own copy of everything of the print just started;
+    // logBefore: the log's last write time before the start, if it existed.
     std::unique_ptr<CProgressMonitor> MakeProgressMonitor(
-        const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process);
+        const std::shared_ptr<CPrintCallback>& callback, ProcessHandle process,
+        std::optional<std::uint64_t> logBefore);
 
     Platform platform_;
     ModuleHandle own_;

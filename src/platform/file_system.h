@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 struct FileEntry {
     std::wstring name;
     bool isDirectory = false;
+    // When the entry was last written, in the platform's own units (100
+    // nanoseconds on Windows); 0 when the search does not tell.
+    std::uint64_t lastWriteTime = 0;
 };
 
 class IFileSystem {
@@ -23,6 +27,11 @@ class IFileSystem {
     virtual std::vector<FileEntry> FindEntries(const std::wstring& pattern) = 0;
     // Whether a file search for pattern returns at least one entry.
     virtual bool FindsAny(const std::wstring& pattern) = 0;
+    // Whether a search inside folder can run: the folder exists and its
+    // entries may be listed (an empty folder can be searched). A search that
+    // finds nothing cannot tell an empty folder from one it may not list;
+    // without a way to ask, a folder that exists counts as searchable.
+    virtual bool CanSearchIn(const std::wstring& folder) { return FindsAny(folder); }
 
     // Creates one folder level; false when it cannot (also when it exists).
     virtual bool MakeDirectory(const std::wstring& path) = 0;

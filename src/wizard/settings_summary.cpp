@@ -1,6 +1,7 @@
 #include "wizard/settings_summary.h"
 
 #include "jobfile/job_documents.h"
+#include "model/print_copies.h"
 
 namespace {
 
@@ -62,9 +63,8 @@ std::array<std::wstring, 6> SettingsSummary(const CBatchPrintProp& entry) {
     // The flag is read as the byte it is: entries take settings from the host.
     const wchar_t* paper = FlagByte(s.useHPIP) ? s.hpipPaperName : s.paperName;
     return {TextOf(s.printerName),
-            std::to_wstring(s.copies),
-            TextOf(paper),
-            L"Full Page",
+            // The copies that will print, which a job file may ask more of.
+            std::to_wstring(CopiesToPrint(s.copies)), TextOf(paper), L"Full Page",
             L"Sheet Color: " + ColourModeText(s.printColor) + L"; Markup Color: " +
                 ColourModeText(s.markupColor) + L"; Print Alignment: " +
                 AlignmentText(s.printAlignment),

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "SheafBatchPrint.h"
@@ -114,6 +115,17 @@ bool DoneByte(BYTE* record) {
     return *reinterpret_cast<volatile BYTE*>(record + offsetof(CBatchPrintProp, printDone)) == 1;
 }
 
+// Writes the job's log, as the real instance does at its end.
+void WriteLog(const std::wstring& jobPath, const char* text) {
+    const std::wstring log = jobPath.substr(0, jobPath.size() - 4) + L".log";
+    HANDLE file = ::CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+    ::CloseHandle(file);
+}
+
 // Plays the printing instance as SBP_E2E_PRINT says:
 //   (unset)        sets printDone at once ("printDone")
 //   steps:N:MS     raises progressCount to N, one step every MS ms ("progress k")
@@ -121,6 +133,12 @@ bool DoneByte(BYTE* record) {
 //   log            writes the job's log beside the job file, then printDone
 //   wait           writes progress 1, then waits for printDone ("stopped")
 //   ignore         writes progress 1, then runs on whatever happens
+//   stoplog        writes progress 1, waits for printDone, then takes four
+//                  seconds to write its log ("log written"), as the real one
+//                  ends its wait for the spooler and writes log and re-run job
+//   nothing        a job without documents: after a second looks whether the
+//                  job file is still there ("job present" or "job gone"),
+//                  writes its log ("log written"), then printDone
 // A last step or stop is followed by the exit of the process.
 int PlayPrintingInstance(const std::wstring& jobPath) {
     Record(L"print " + jobPath);
@@ -151,15 +169,23 @@ int PlayPrintingInstance(const std::wstring& jobPath) {
         Record(L"progress 1");
         while (mode == L"ignore" || !DoneByte(record)) ::Sleep(20);
         Record(L"stopped");
+    } else if (mode == L"stoplog") {
+        WriteCount(record, 1);
+        Record(L"progress 1");
+        while (!DoneByte(record)) ::Sleep(20);
+        Record(L"stopped");
+        ::Sleep(4000);
+        WriteLog(jobPath, "Printing was stopped: the log of this print.\r\n");
+        Record(L"log written");
+    } else if (mode == L"nothing") {
+        ::Sleep(1000);
+        const bool present = ::GetFileAttributesW(jobPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+        Record(present ? L"job present" : L"job gone");
+        WriteLog(jobPath, "Nothing printed: the log of this print.\r\n");
+        Record(L"log written");
+        record[offsetof(CBatchPrintProp, printDone)] = 1;
     } else {
-        if (mode == L"log") {
-            const std::wstring log = jobPath.substr(0, jobPath.size() - 4) + L".log";
-            HANDLE file = ::CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-            DWORD written = 0;
-            ::WriteFile(file, "Printed 1 document.\r\n", 21, &written, nullptr);
-            ::CloseHandle(file);
-        }
+        if (mode == L"log") WriteLog(jobPath, "Printed 1 document.\r\n");
         record[offsetof(CBatchPrintProp, printDone)] = 1;
         Record(L"printDone");
     }

@@ -313,6 +313,27 @@ TEST_P(PrinterSettingsFlowTest, NewSettingsForTwoDocumentsShowInTheListAndInTheS
     EXPECT_STREQ(app_.jobEntries.At(2).fileName, L"Deck.sheaf") << "names travel not";
 }
 
+// The host's dialog takes no more copies than the printing instance prints,
+// and the page shows what the dialog took.
+TEST_P(PrinterSettingsFlowTest, TheDialogTakesNoMoreCopiesThanPrint) {
+    driver_->Click(IDC_EDIT_PRINT_SETTINGS);
+    HWND dialog = WaitForPrintSettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND copies = ::GetDlgItem(dialog, IDC_COPIES);
+    ::SendMessageW(copies, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1000"));
+    ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    e2e::Box refusal = driver_->WaitForBox(dialog);
+    ASSERT_NE(refusal.window, nullptr) << "1000 copies are refused";
+    EXPECT_EQ(refusal.text, L"The number of copies must be a number from 1 to 999.");
+    ASSERT_TRUE(driver_->Answer(refusal, IDOK));
+    EXPECT_TRUE(::IsWindow(dialog)) << "the dialog stays for another number";
+
+    ::SendMessageW(copies, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"999"));
+    ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(dialog); }));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return list_->Text(0, kCopiesColumn) == L"999"; }));
+}
+
 TEST_P(PrinterSettingsFlowTest, ABurstOfRequestsOpensTheDialogOnce) {
     HWND page = driver_->Page(2);
     for (int i = 0; i < 6; ++i) ::PostMessageW(page, UM_EDIT_PRINT_SETTINGS, 0, 0);

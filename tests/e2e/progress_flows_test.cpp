@@ -2,7 +2,9 @@
 // test host, which also plays the printing instance (SBP_E2E_PRINT says
 // how): progress written step by step, a failure, a cancel answered both
 // ways, an instance that ignores the stop, a crash, a cancel by the host, the
-// log in the system's own Notepad, and a second wizard during a print. Each
+// log in the system's own Notepad (only the one this print wrote, also after
+// a stop), a job without documents whose temporary file waits for its
+// instance, and a second wizard during a print. Each
 // print calls the host back once. Screenshots of the dialog land in
 // build/win32/screenshots/<locale>/.
 #include <windows.h>
@@ -45,6 +47,31 @@ bool FileExists(const std::wstring& path) {
 }
 
 using e2e::UserValue;
+
+bool WriteTextFile(const std::wstring& path, const std::string& text) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
+                                nullptr) != FALSE &&
+                    written == text.size();
+    ::CloseHandle(file);
+    return ok;
+}
+
+// The text Notepad shows, read from its edit control across processes.
+std::wstring NotepadText(HWND notepad) {
+    HWND edit = ::FindWindowExW(notepad, nullptr, L"Edit", nullptr);
+    if (edit == nullptr) return {};
+    std::wstring text(8192, L'\0');
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                               SMTO_ABORTIFHUNG, 5000, &copied))
+        return {};
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
 
 // The way the test host plays the printing instance, for one test.
 class PrintMode {
@@ -97,6 +124,30 @@ BOOL CALLBACK VisitForTitle(HWND w, LPARAM p) {
 HWND FindTopLevelTitled(const std::wstring& title) {
     TitleSearch search{&title, nullptr};
     ::EnumWindows(&VisitForTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct UnownedBoxSearch {
+    DWORD processId;
+    HWND found;
+};
+BOOL CALLBACK VisitForUnownedBox(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<UnownedBoxSearch*>(p);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(w, &pid);
+    if (pid == s->processId && ::IsWindowVisible(w) && ::GetWindow(w, GW_OWNER) == nullptr &&
+        e2e::ClassOf(w) == L"#32770" && ::GetDlgItem(w, 0xFFFF) != nullptr) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A message box of the process without an owner: the job file's report of
+// missing documents.
+HWND FindUnownedBox(DWORD processId) {
+    UnownedBoxSearch search{processId, nullptr};
+    ::EnumWindows(&VisitForUnownedBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -408,7 +459,7 @@ TEST_F(ProgressFlowTest, AnInstanceStillRunningAfterTheStopIsEnded) {
     ASSERT_TRUE(driver_->Answer(driver_->WaitForBox(dialog), IDOK));
     EXPECT_EQ(::WaitForSingleObject(instance, 1000), static_cast<DWORD>(WAIT_TIMEOUT))
         << "given a moment to stop by itself";
-    EXPECT_EQ(::WaitForSingleObject(instance, 10000), WAIT_OBJECT_0) << "then ended";
+    EXPECT_EQ(::WaitForSingleObject(instance, 30000), WAIT_OBJECT_0) << "then ended";
     DWORD code = 1;
     ::GetExitCodeProcess(instance, &code);
     EXPECT_EQ(code, 0u);
@@ -475,6 +526,100 @@ TEST_F(ProgressFlowTest, TheLogOpensInTheSystemsNotepad) {
         ::PostMessageW(notepad, WM_CLOSE, 0, 0);
         EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(notepad); }));
     }
+}
+
+// A stopped print: the instance writes its log after the stop, which takes
+// it more than a moment. It is left to do so, and Notepad shows that log, not
+// the earlier print's that lay beside the job.
+TEST_F(ProgressFlowTest, AStoppedPrintShowsTheLogItWroteAfterTheStop) {
+    Start(L"en-US", L"stoplog");
+    ASSERT_TRUE(WriteTextFile(folder_ + L"\\week plan.log", "An earlier print's log.\r\n"));
+    ASSERT_EQ(PrintJob({L"Tower.sheaf", L"Bridge.sheaf"}, false, true), jobPath_);
+    HWND dialog = WaitForProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return host_->HasLine(L"progress 1"); }));
+    HANDLE instance = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, InstancePid());
+    ASSERT_NE(instance, nullptr);
+
+    ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(driver_->Answer(driver_->WaitForBox(dialog), IDOK));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return host_->HasLine(L"log written"); }, 30s))
+        << "the instance was not ended before it wrote its log";
+    EXPECT_EQ(::WaitForSingleObject(instance, 30000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ::GetExitCodeProcess(instance, &code);
+    ::CloseHandle(instance);
+    EXPECT_EQ(code, 0u) << "it ended by itself";
+
+    HWND notepad = nullptr;
+    std::wstring shown;
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        notepad = FindTopLevelTitled(L"week plan.log - Notepad");
+        shown = notepad != nullptr ? NotepadText(notepad) : L"";
+        return !shown.empty();
+    })) << "the log opens";
+    EXPECT_NE(shown.find(L"the log of this print"), std::wstring::npos)
+        << std::string(shown.begin(), shown.end());
+    if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForProgressDialogGone());
+    ExpectOneCallback();
+    EXPECT_TRUE(driver_->NoBoxWithin(300ms, dialog)) << "a stop is no failure";
+}
+
+// Every document of a job printed from a temporary file is gone: the first
+// tick ends the monitoring, but the job file stays until the instance has
+// read it and gone, and only the log it wrote is opened.
+TEST_F(ProgressFlowTest, AJobWithoutDocumentsKeepsItsTemporaryFileForTheInstance) {
+    Start(L"en-US", L"nothing");
+    const std::wstring temporaryJob = TempFolder() + L"week plan.bpj";
+    ::DeleteFileW(temporaryJob.c_str());
+    const std::wstring earlierLog = TempFolder() + L"week plan.log";
+    ASSERT_TRUE(WriteTextFile(earlierLog, "An earlier print's log.\r\n"));
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Gone.sheaf"}));
+    auto& d = *driver_;
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 1));
+    ASSERT_TRUE(d.OpenJob(jobPath_));
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, 3));
+    d.Click(IDC_OPEN_LOG);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return d.Checked(IDC_OPEN_LOG); }));
+    // Changed on disk and answered No: printed from a temporary copy.
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Gone.sheaf"}, 3));
+    ASSERT_TRUE(::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str()));
+    d.Click(IDOK);
+    ASSERT_TRUE(d.Answer(d.WaitForBox(), IDNO));
+    // The temporary copy's report of the missing document, then the host's
+    // window hears that nothing will print.
+    HWND report = nullptr;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (report = FindUnownedBox(host_->processId())); }));
+    ::PostMessageW(::GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(d.Answer(d.WaitForBox(host_->window()), IDOK)) << "nothing to print";
+
+    std::vector<std::wstring> printed;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !(printed = host_->LinesAfter(L"print ")).empty(); }));
+    EXPECT_EQ(printed.back(), temporaryJob);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Callbacks() >= 1; })) << "the monitoring ended";
+    EXPECT_TRUE(e2e::WaitUntil([&] { return host_->HasLine(L"log written"); }));
+    EXPECT_TRUE(host_->HasLine(L"job present")) << "the instance could still read its job";
+    EXPECT_FALSE(host_->HasLine(L"job gone"));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !FileExists(printed.back()); }, 30s))
+        << "deleted once the instance is gone";
+
+    HWND notepad = nullptr;
+    std::wstring shown;
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        notepad = FindTopLevelTitled(L"week plan.log - Notepad");
+        shown = notepad != nullptr ? NotepadText(notepad) : L"";
+        return !shown.empty();
+    })) << "the log this print wrote opens";
+    EXPECT_NE(shown.find(L"Nothing printed: the log of this print"), std::wstring::npos)
+        << std::string(shown.begin(), shown.end());
+    if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForProgressDialogGone());
+    ExpectOneCallback();
+    ::DeleteFileW(earlierLog.c_str());
 }
 
 // The host opens the wizard again while a print is monitored and leaves it:

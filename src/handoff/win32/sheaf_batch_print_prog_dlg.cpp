@@ -127,6 +127,10 @@ void CSheafBatchPrintProgDlg::ShowStatus(const std::wstring& text) {
 
 void CSheafBatchPrintProgDlg::StopTimer() { ::KillTimer(GetSafeHwnd(), kTimerId); }
 
+void CSheafBatchPrintProgDlg::StartTimer() {
+    ::SetTimer(GetSafeHwnd(), kTimerId, kTimerPeriod, nullptr);
+}
+
 void CSheafBatchPrintProgDlg::Hide() { ::ShowWindow(GetSafeHwnd(), SW_HIDE); }
 
 WindowHandle CSheafBatchPrintProgDlg::Window() {

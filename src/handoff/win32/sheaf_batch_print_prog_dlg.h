@@ -41,6 +41,7 @@ class CSheafBatchPrintProgDlg final : public CDialog, private IProgressView {
     void ShowProgress(std::int32_t count) override;
     void ShowStatus(const std::wstring& text) override;
     void StopTimer() override;
+    void StartTimer() override;
     void Hide() override;
     WindowHandle Window() override;
     void Close() override;

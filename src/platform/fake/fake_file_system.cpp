@@ -53,7 +53,8 @@ std::vector<FileEntry> FakeFileSystem::FindEntries(const std::wstring& pattern) 
     if (unsearchable_.count(fake::Folded(folder))) return found;
     if (namePattern.find_first_of(L"*?") == std::wstring::npos) {
         auto it = nodes_.find(fake::Folded(pattern));
-        if (it != nodes_.end()) found.push_back({NameOf(it->second.path), it->second.isFolder});
+        if (it != nodes_.end())
+            found.push_back({NameOf(it->second.path), it->second.isFolder, it->second.written});
         return found;
     }
     const std::wstring prefix = fake::Folded(folder) + L"\\";
@@ -61,12 +62,16 @@ std::vector<FileEntry> FakeFileSystem::FindEntries(const std::wstring& pattern) 
         if (key.compare(0, prefix.size(), prefix) != 0) continue;
         if (key.find(L'\\', prefix.size()) != std::wstring::npos) continue;
         const std::wstring name = NameOf(node.path);
-        if (MatchesPattern(name, namePattern)) found.push_back({name, node.isFolder});
+        if (MatchesPattern(name, namePattern)) found.push_back({name, node.isFolder, node.written});
     }
     return found;
 }
 
 bool FakeFileSystem::FindsAny(const std::wstring& pattern) { return !FindEntries(pattern).empty(); }
+
+bool FakeFileSystem::CanSearchIn(const std::wstring& folder) {
+    return IsFolder(folder) && !unsearchable_.count(fake::Folded(folder));
+}
 
 bool FakeFileSystem::MakeDirectory(const std::wstring& path) {
     const std::wstring key = fake::Folded(path);
@@ -85,7 +90,7 @@ bool FakeFileSystem::RemoveFile(const std::wstring& path) {
 bool FakeFileSystem::CreateNewFile(const std::wstring& path) {
     const std::wstring key = fake::Folded(path);
     if (nodes_.count(key) || unwritable_.count(key) || !IsFolder(ParentOf(path))) return false;
-    nodes_[key] = Node{path, false, {}};
+    nodes_[key] = Node{path, false, {}, ++writeClock_};
     return true;
 }
 
@@ -101,7 +106,7 @@ bool FakeFileSystem::ReplaceFileWith(const std::wstring& path, const std::string
     if (unwritable_.count(fake::Folded(path)) || !IsFolder(ParentOf(path))) return false;
     auto it = nodes_.find(fake::Folded(path));
     if (it != nodes_.end() && it->second.isFolder) return false;
-    nodes_[fake::Folded(path)] = Node{path, false, bytes};
+    nodes_[fake::Folded(path)] = Node{path, false, bytes, ++writeClock_};
     return true;
 }
 
@@ -114,7 +119,7 @@ void FakeFileSystem::AddFolder(const std::wstring& path) {
 void FakeFileSystem::AddFile(const std::wstring& path, const std::string& bytes) {
     const std::wstring parent = ParentOf(path);
     if (!parent.empty() && !nodes_.count(fake::Folded(parent))) AddFolder(parent);
-    nodes_[fake::Folded(path)] = Node{path, false, bytes};
+    nodes_[fake::Folded(path)] = Node{path, false, bytes, ++writeClock_};
 }
 
 bool FakeFileSystem::Exists(const std::wstring& path) const {

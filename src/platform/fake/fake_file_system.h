@@ -15,6 +15,7 @@ class FakeFileSystem : public IFileSystem {
 
     std::vector<FileEntry> FindEntries(const std::wstring& pattern) override;
     bool FindsAny(const std::wstring& pattern) override;
+    bool CanSearchIn(const std::wstring& folder) override;
     bool MakeDirectory(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
     bool CreateNewFile(const std::wstring& path) override;
@@ -42,6 +43,7 @@ class FakeFileSystem : public IFileSystem {
         std::wstring path;  // as first given
         bool isFolder = false;
         std::string bytes;
+        std::uint64_t written = 0;  // the write clock at its last write
     };
     static std::wstring ParentOf(const std::wstring& path);
     static std::wstring NameOf(const std::wstring& path);
@@ -49,6 +51,8 @@ class FakeFileSystem : public IFileSystem {
     std::map<std::wstring, Node> nodes_;  // keyed by folded path
     std::set<std::wstring> unsearchable_;
     std::set<std::wstring> unwritable_;
+    // Moves on at every write, so each write has a time of its own.
+    std::uint64_t writeClock_ = 0;
 };
 
 // Whether name matches a file search pattern with * and ?, ignoring case.

@@ -13,8 +13,9 @@ std::vector<FileEntry> Win32FileSystem::FindEntries(const std::wstring& pattern)
     UniqueFindHandle search(::FindFirstFileW(pattern.c_str(), &data));
     if (!search) return entries;
     do {
-        entries.push_back(
-            {data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                               data.ftLastWriteTime.dwLowDateTime});
     } while (::FindNextFileW(search.get(), &data));
     return entries;
 }
@@ -23,6 +24,16 @@ bool Win32FileSystem::FindsAny(const std::wstring& pattern) {
     WIN32_FIND_DATAW data{};
     UniqueFindHandle search(::FindFirstFileW(pattern.c_str(), &data));
     return static_cast<bool>(search);
+}
+
+bool Win32FileSystem::CanSearchIn(const std::wstring& folder) {
+    WIN32_FIND_DATAW data{};
+    const HANDLE found = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    const DWORD error = ::GetLastError();
+    UniqueFindHandle search(found);
+    if (search) return true;
+    // A folder lists at least "." unless it is the empty root of a drive.
+    return error == ERROR_FILE_NOT_FOUND;
 }
 
 bool Win32FileSystem::MakeDirectory(const std::wstring& path) {

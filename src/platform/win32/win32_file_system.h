@@ -6,6 +6,7 @@ class Win32FileSystem : public IFileSystem {
   public:
     std::vector<FileEntry> FindEntries(const std::wstring& pattern) override;
     bool FindsAny(const std::wstring& pattern) override;
+    bool CanSearchIn(const std::wstring& folder) override;
     bool MakeDirectory(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
     bool CreateNewFile(const std::wstring& path) override;

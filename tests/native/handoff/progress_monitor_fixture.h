@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "handoff/log_path.h"
 #include "handoff/progress_monitor.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_shared_memory.h"
+#include "platform/file_queries.h"
 #include "settings/resource_ids.h"
 
 namespace monitortest {
@@ -49,6 +51,10 @@ class FakeView : public IProgressView {
     void ShowProgress(std::int32_t count) override { progress.push_back(count); }
     void ShowStatus(const std::wstring& text) override { statuses.push_back(text); }
     void StopTimer() override { timerStopped = true; }
+    void StartTimer() override {
+        timerStopped = false;
+        ++timerStarts;
+    }
     void Hide() override { hidden = true; }
     WindowHandle Window() override { return kDialogWindow; }
     void Close() override { ++closes; }
@@ -56,6 +62,7 @@ class FakeView : public IProgressView {
     std::vector<std::int32_t> progress;
     std::vector<std::wstring> statuses;
     bool timerStopped = false;
+    int timerStarts = 0;
     bool hidden = false;
     int closes = 0;
 };
@@ -96,6 +103,8 @@ class MonitorTest : public ::testing::Test {
         handOff.jobFilePath = jobPath;
         handOff.jobFileIsTemporary = temporary;
         handOff.openLogWhenDone = openLog;
+        // As the application notes it before it starts the instance.
+        handOff.logAtHandOff = LastWriteTimeOf(fileSystem, LogPathFor(jobPath));
         callback = std::make_shared<CPrintCallback>(&CountCallback);
         handOff.callback = callback;
         monitor = std::make_unique<CProgressMonitor>(
@@ -117,7 +126,10 @@ class MonitorTest : public ::testing::Test {
         std::memcpy(Bytes() + offsetof(CBatchPrintProp, printFailed), &value, sizeof(value));
     }
     void Wait(std::chrono::milliseconds span) { now += span; }
-    bool Ended() const { return view.closes > 0; }
+    // The print has ended for the user: the dialog hid (and told what it
+    // had to tell). It closes once the printing instance is gone, too.
+    bool Ended() const { return view.hidden; }
+    bool Closed() const { return view.closes > 0; }
 
     FakeFileSystem fileSystem;
     FakeProcesses processes;

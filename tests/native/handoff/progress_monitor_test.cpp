@@ -115,11 +115,12 @@ TEST(ProgressMonitorRules, TicksEndThePrintAsTheRecordSays) {
         EXPECT_EQ(endedAt, c.endsAtTick) << c.name;
         EXPECT_EQ(t.view.progress, c.progress) << c.name;
         const bool ended = endedAt >= 0;
-        EXPECT_EQ(t.view.timerStopped, ended) << c.name;
-        EXPECT_EQ(t.view.hidden, ended) << c.name;
-        EXPECT_EQ(t.view.closes, ended ? 1 : 0) << c.name;
         EXPECT_EQ(callbackCalls, ended ? 1 : 0) << c.name;
-        EXPECT_EQ(t.fileSystem.Exists(job), !ended) << c.name << ": the temporary job file";
+        // The printing instance still runs: the temporary job file, which it
+        // may still read, waits for it to go, and so does the dialog.
+        EXPECT_TRUE(t.fileSystem.Exists(job)) << c.name << ": the temporary job file";
+        EXPECT_EQ(t.view.closes, 0) << c.name;
+        EXPECT_EQ(t.view.timerStopped, false) << c.name;
 
         ASSERT_EQ(t.boxes.shown.size(), c.warning ? 1u : 0u) << c.name;
         if (c.warning) {
@@ -135,10 +136,18 @@ TEST(ProgressMonitorRules, TicksEndThePrintAsTheRecordSays) {
             EXPECT_EQ(t.processes.runs[0].parameters, L"\"C:\\Jobs\\week plan.log\"")
                 << "the log path quoted as one argument";
         }
+        // The instance goes after its last write; then so does the dialog.
+        if (ended) t.processes.EndProcess(t.process, 0);
+        t.monitor->Tick();
+        EXPECT_EQ(t.view.closes, ended ? 1 : 0) << c.name;
+        EXPECT_EQ(t.view.timerStopped, ended) << c.name;
+        EXPECT_EQ(t.fileSystem.Exists(job), !ended) << c.name << ": the temporary job file";
         // Once ended, further ticks do nothing.
         t.monitor->Tick();
         EXPECT_EQ(t.view.closes, ended ? 1 : 0) << c.name;
         EXPECT_EQ(callbackCalls, ended ? 1 : 0) << c.name;
+        EXPECT_EQ(t.boxes.shown.size(), c.warning ? 1u : 0u) << c.name;
+        EXPECT_EQ(t.processes.runs.size(), c.editor ? 1u : 0u) << c.name;
     }
 }
 
@@ -294,6 +303,88 @@ TEST_F(MonitorTest, AnInstanceStillRunningAFewSecondsAfterACancelIsEnded) {
     EXPECT_EQ(processes.exitCodes[process], 0u);
     EXPECT_EQ(boxes.shown.size(), 1u) << "a stop asked for is no failure";
     EXPECT_EQ(callbackCalls, 1);
+}
+
+// The log beside the job may be an earlier print's: only one written since
+// the hand-off is opened.
+TEST_F(MonitorTest, OnlyALogThisPrintWroteIsOpened) {
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "written by this print" : "left from an earlier print");
+        fileSystem = FakeFileSystem();
+        processes = FakeProcesses();
+        fileSystem.AddFile(L"C:\\Jobs\\week.log", "an earlier print's log");
+        Make(1, L"C:\\Jobs\\week.bpj", false, true);
+        if (rewritten) fileSystem.AddFile(L"C:\\Jobs\\week.log", "this print's log");
+        WriteCount(1);
+        processes.EndProcess(process, 0);
+        monitor->Tick();
+        ASSERT_TRUE(Closed());
+        EXPECT_EQ(processes.runs.size(), rewritten ? 1u : 0u);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+// A stop is answered by the instance with its log and the job of what did
+// not print, which takes it a while: it is not ended before.
+TEST_F(MonitorTest, AStoppedPrintWaitsForTheInstanceToWriteItsLog) {
+    Make(3, L"C:\\Jobs\\week.bpj", true, true);
+    WriteCount(1);
+    monitor->Tick();
+    boxes.answers = {mb::kAnswerOk};
+    ASSERT_TRUE(monitor->Cancel());
+    for (int i = 0; i < 60; ++i) {  // nine seconds of ticks
+        Wait(150ms);
+        monitor->Tick();
+    }
+    EXPECT_FALSE(Ended()) << "the instance still ends its wait for the spooler";
+    EXPECT_TRUE(processes.terminated.empty());
+    fileSystem.AddFile(L"C:\\Jobs\\week.log", "not printed: printing was stopped");
+    processes.EndProcess(process, 1);
+    Wait(150ms);
+    monitor->Tick();
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(processes.terminated.empty());
+    ASSERT_EQ(processes.runs.size(), 1u) << "the log of the stopped print";
+    EXPECT_EQ(processes.runs[0].parameters, L"\"C:\\Jobs\\week.log\"");
+    EXPECT_EQ(boxes.shown.size(), 1u) << "the question only: a stop is no failure";
+    EXPECT_FALSE(fileSystem.Exists(L"C:\\Jobs\\week.bpj"));
+    EXPECT_EQ(callbackCalls, 1);
+}
+
+// Every document missing: the total is 0 and the first tick ends the
+// monitoring, long before the instance has read the job. Its temporary job
+// file stays until the instance is gone (or, bounded, has had its time), and
+// only the log the instance writes is opened.
+TEST_F(MonitorTest, ANothingToPrintEndsAtOnceAndKeepsTheJobFileForTheInstance) {
+    for (const bool instanceEnds : {true, false}) {
+        SCOPED_TRACE(instanceEnds ? "the instance ends" : "the instance runs on");
+        callbackCalls = 0;
+        fileSystem = FakeFileSystem();
+        processes = FakeProcesses();
+        view = monitortest::FakeView();
+        fileSystem.AddFile(L"C:\\Temp\\job.log", "an earlier print's log");
+        Make(0, L"C:\\Temp\\job.bpj", true, true);
+        monitor->Tick();
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(callbackCalls, 1);
+        EXPECT_FALSE(Closed());
+        EXPECT_TRUE(processes.runs.empty()) << "not the earlier print's log";
+        Wait(CProgressMonitor::kInstanceEndWait - 1ms);
+        monitor->Tick();
+        EXPECT_TRUE(fileSystem.Exists(L"C:\\Temp\\job.bpj")) << "the instance may still read it";
+        if (instanceEnds) {
+            fileSystem.AddFile(L"C:\\Temp\\job.log", "skipped: the document is missing");
+            processes.EndProcess(process, 1);
+        }
+        Wait(1ms);
+        monitor->Tick();
+        EXPECT_TRUE(Closed());
+        EXPECT_FALSE(fileSystem.Exists(L"C:\\Temp\\job.bpj"));
+        EXPECT_EQ(processes.runs.size(), instanceEnds ? 1u : 0u) << "only this print's log";
+        EXPECT_TRUE(processes.terminated.empty());
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(callbackCalls, 1);
+    }
 }
 
 // The timer runs while the question is open: an end seen meanwhile waits for

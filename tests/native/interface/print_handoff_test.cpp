@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,14 @@ class PrintHandOffTest : public ::testing::Test {
             monitors.back()->Attach(*views.back());
             return true;
         };
+    }
+
+    // The printing instance of the n-th print (from 0) goes, as it does
+    // after its last write.
+    void EndInstance(std::size_t n) {
+        auto it = fakes.processes.duplicateOf.begin();  // one duplicate per monitor
+        std::advance(it, static_cast<std::ptrdiff_t>(n));
+        fakes.processes.EndProcess(it->second, 0);
     }
 
     // What the printing instance of the print started last writes.
@@ -115,12 +124,40 @@ TEST_F(PrintHandOffTest, TheMonitorKeepsItsOwnCopyOfThePrint) {
     monitor.Tick();
     EXPECT_EQ(views[0]->progress, std::vector<std::int32_t>{1}) << "its own view of the record";
     WriteCount(2);
+    EndInstance(0);
     monitor.Tick();
     ASSERT_EQ(views[0]->closes, 1) << "its own total";
     EXPECT_EQ(firstCalls, 1) << "its own callback";
     EXPECT_EQ(secondCalls, 0);
     EXPECT_TRUE(fakes.processes.runs.empty()) << "its own log choice";
     EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj")) << "its own temporary file";
+}
+
+// The log beside a saved job is an earlier print's until the instance writes
+// it again: the application notes it before it starts the instance.
+TEST_F(PrintHandOffTest, OnlyALogWrittenAfterTheHandOffIsOpened) {
+    fakes.fileSystem.AddFile(L"C:\\Jobs\\week.bpj");
+    fakes.fileSystem.AddFile(L"C:\\Jobs\\week.log", "an earlier print's log");
+    app.runWizard = [this](WindowHandle) {
+        app.jobEntries.RemoveAll();
+        CBatchPrintProp entry;
+        SetString(entry.folder, L"C:\\Plans");
+        SetString(entry.fileName, L"a.sheaf");
+        app.jobEntries.Append(entry);
+        app.jobFilePath = L"C:\\Jobs\\week.bpj";
+        app.openLogWhenDone = true;
+        return 1;
+    };
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "written by this print" : "left from an earlier print");
+        ASSERT_TRUE(app.ShowBatchPrintUI(kHostWindow, &hostSettings, &FirstCallback));
+        if (rewritten) fakes.fileSystem.AddFile(L"C:\\Jobs\\week.log", "this print's log");
+        WriteCount(1);
+        EndInstance(monitors.size() - 1);
+        monitors.back()->Tick();
+        ASSERT_EQ(views.back()->closes, 1);
+        EXPECT_EQ(fakes.processes.runs.size(), rewritten ? 1u : 0u);
+    }
 }
 
 TEST_F(PrintHandOffTest, ASavedJobStaysTheApplicationsJobAfterTheHandOff) {
@@ -184,6 +221,7 @@ TEST_F(PrintHandOffTest, ANewWizardWhileAPrintIsMonitoredLeavesThatPrintWhole) {
     EXPECT_EQ(views[0]->closes, 0) << "the first print goes on";
     std::int32_t two = 2;
     std::memcpy(first + offsetof(CBatchPrintProp, progressCount), &two, sizeof(two));
+    EndInstance(0);
     monitors[0]->Tick();
     EXPECT_EQ(views[0]->closes, 1);
     EXPECT_EQ(firstCalls, 1);
@@ -191,6 +229,7 @@ TEST_F(PrintHandOffTest, ANewWizardWhileAPrintIsMonitoredLeavesThatPrintWhole) {
     EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\print 1.bpj"));
 
     WriteCount(1);
+    EndInstance(1);
     monitors[1]->Tick();
     EXPECT_EQ(views[1]->closes, 1);
     EXPECT_EQ(secondCalls, 1);
@@ -217,6 +256,9 @@ TEST_F(PrintHandOffTest, AHostRecordWithPrintDoneGivenWhileAPrintRunsEndsIt) {
     std::memcpy(&count, bytes + offsetof(CBatchPrintProp, progressCount), sizeof(count));
     EXPECT_EQ(count, 0) << "the host's count replaces the instance's";
 
+    // The dialog takes it for the end of printing and waits for the
+    // instance, which sees the stop in the record and ends.
+    fakes.processes.EndProcess(app.printProcess, 1);
     monitors[0]->Tick();
     EXPECT_EQ(views[0]->closes, 1) << "the dialog takes it for the end of printing";
     EXPECT_EQ(firstCalls, 1);

@@ -62,7 +62,7 @@ TEST(PrintPlan, CopiesCollateAndReverseOrderGiveThePrintedSequence) {
     EXPECT_EQ(CopiesToPrint(0), 1);
     EXPECT_EQ(CopiesToPrint(-5), 1);
     EXPECT_EQ(CopiesToPrint(7), 7);
-    EXPECT_EQ(CopiesToPrint(32767), kMaxCopies);
+    EXPECT_EQ(CopiesToPrint(32767), kMaxPrintCopies);
 }
 
 TEST(PrintPlan, PageSetupTakesTheEntryPaperOrTheDocumentsOwn) {

@@ -89,7 +89,7 @@ TEST_F(PrintJobTest, CountsAsTheModuleDoesMissingRaisesNothingEmptyFolderAndBadD
     EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\Empty - skipped: the folder holds no documents"));
     EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\Odd - skipped: the folder holds no documents"));
     EXPECT_THAT(log, HasSubstr(L"C:\\Plans\\NoSuchFolder - skipped: the folder is missing"));
-    EXPECT_THAT(log, HasSubstr(L"1 failed, 1 missing, 3 skipped."));
+    EXPECT_THAT(log, HasSubstr(L"1 failed, 2 missing, 2 skipped."));
     EXPECT_THAT(log, HasSubstr(L"Failed documents:\r\n  C:\\Plans\\bad.sheaf - the document is "
                                L"damaged"));
 }
@@ -198,7 +198,12 @@ TEST_F(PrintJobTest, AnUnreadableJobFileStillEndsTheMonitoringAsFailed) {
         EXPECT_EQ(RecordInt(kFailed), 1);
         EXPECT_EQ(RecordByte(kDone), 1);
         EXPECT_EQ(RecordInt(kCount), 0);
-        EXPECT_THAT(LogText(), HasSubstr(std::wstring(L"The job file cannot be read: ") + c.why));
+        EXPECT_THAT(result.log.Text(),
+                    HasSubstr(std::wstring(L"The job file cannot be read: ") + c.why));
+        // A file that is no job may have a file of its own where its log
+        // would go.
+        EXPECT_FALSE(result.logWritten);
+        EXPECT_FALSE(fs.Exists(LogPathFor(kJobPath)));
         EXPECT_TRUE(spooler.jobs.empty());
     }
 }

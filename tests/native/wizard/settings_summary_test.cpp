@@ -51,7 +51,7 @@ TEST(SettingsSummaryTest, TheColumnsReadTheEntrysSettings) {
 
     const auto texts = SettingsSummary(entry);
     EXPECT_EQ(texts[0], L"SheafPDF");
-    EXPECT_EQ(texts[1], L"-3") << "copies as a signed number";
+    EXPECT_EQ(texts[1], L"1") << "the one copy that prints";
     EXPECT_EQ(texts[2], L"A3");
     EXPECT_EQ(texts[3], L"Full Page");
     EXPECT_EQ(texts[4],
@@ -65,6 +65,20 @@ TEST(SettingsSummaryTest, TheColumnsReadTheEntrysSettings) {
     const unsigned char byte = 0x40;
     std::memcpy(&entry.common.useHPIP, &byte, 1);
     EXPECT_EQ(SettingsSummary(entry)[2], L"Roll 36in");
+}
+
+// The page shows the copies that print: a job file may ask for more than the
+// print settings dialog accepts and the printing instance prints.
+TEST(SettingsSummaryTest, CopiesAreShownAsTheyPrint) {
+    const std::pair<std::int16_t, const wchar_t*> cases[] = {
+        {1, L"1"},      {998, L"998"},   {999, L"999"}, {1000, L"999"},
+        {1500, L"999"}, {32767, L"999"}, {0, L"1"},     {-32768, L"1"},
+    };
+    for (const auto& [copies, shown] : cases) {
+        CBatchPrintProp entry;
+        entry.common.copies = copies;
+        EXPECT_EQ(SettingsSummary(entry)[1], shown) << copies;
+    }
 }
 
 TEST(SettingsSummaryTest, UnknownValuesLeaveTheirLabelsStanding) {

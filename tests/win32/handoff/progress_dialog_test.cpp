@@ -104,7 +104,13 @@ TEST_F(ProgressDialogTest, TheTimerMovesTheBarAndTheEndFreesTheDialog) {
     EXPECT_EQ(win32test::WindowText(status), L"Document 2 of 2, 5 s left");
 
     WriteCount(2);
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); })) << "the end destroys the window";
+    EXPECT_TRUE(PumpUntil([&] { return monitortest::callbackCalls == 1; })) << "the print ended";
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+    EXPECT_TRUE(fileSystem.Exists(L"C:\\Jobs\\week plan.bpj"))
+        << "the temporary job file waits for its instance";
+    processes.EndProcess(process, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }))
+        << "the timer runs on, and the instance gone, the window is destroyed";
     EXPECT_EQ(monitortest::callbackCalls, 1);
     EXPECT_FALSE(fileSystem.Exists(L"C:\\Jobs\\week plan.bpj"));
     EXPECT_EQ(processes.OpenHandles(), handles + 1)
@@ -116,6 +122,8 @@ TEST_F(ProgressDialogTest, AHiddenDialogStillEnds) {
     std::vector<HWND> dialogs = ProgressDialogsOfThisThread();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_FALSE(::IsWindowVisible(dialogs[0]));
+    EXPECT_TRUE(PumpUntil([&] { return monitortest::callbackCalls == 1; }));
+    processes.EndProcess(process, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialogs[0]); }));
     EXPECT_EQ(monitortest::callbackCalls, 1);
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "jobfile/job_documents.h"
+#include "platform/file_queries.h"
 #include "platform/win32/win32_file_system.h"
 
 namespace {
@@ -99,6 +100,34 @@ TEST_F(Win32FileSystemTest, AFolderCountsItsSheafFilesOnly) {
     EXPECT_EQ(CountSheafFiles(fs, folder), 3);
     EXPECT_EQ(CountSheafFiles(fs, folder + L"\\old.sheaf"), 1);
     EXPECT_EQ(CountSheafFiles(fs, folder + L"\\missing"), 0);
+}
+
+// What the progress monitor and the printing instance ask of a file search:
+// whether a file was written since a moment, and whether a folder that finds
+// nothing can be listed at all.
+TEST_F(Win32FileSystemTest, ASearchTellsTheLastWriteAndWhetherAFolderCanBeListed) {
+    const std::wstring log = folder + L"\\week.log";
+    EXPECT_EQ(LastWriteTimeOf(fs, log), std::nullopt) << "absent";
+    ASSERT_TRUE(fs.ReplaceFileWith(log, "an earlier print"));
+    const std::optional<std::uint64_t> before = LastWriteTimeOf(fs, log);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NE(*before, 0u);
+    EXPECT_EQ(LastWriteTimeOf(fs, log), before) << "unchanged while nobody writes";
+    // The times of the file system can be coarse: write until the time moves.
+    std::optional<std::uint64_t> after = before;
+    for (int i = 0; i < 100 && after == before; ++i) {
+        ::Sleep(20);
+        ASSERT_TRUE(fs.ReplaceFileWith(log, "this print"));
+        after = LastWriteTimeOf(fs, log);
+    }
+    EXPECT_NE(after, before) << "a rewrite is seen";
+
+    const std::wstring empty = folder + L"\\Empty";
+    ASSERT_TRUE(::CreateDirectoryW(empty.c_str(), nullptr));
+    EXPECT_TRUE(fs.CanSearchIn(empty)) << "an empty folder can be listed";
+    EXPECT_TRUE(fs.CanSearchIn(folder));
+    EXPECT_FALSE(fs.CanSearchIn(folder + L"\\missing"));
+    EXPECT_FALSE(fs.CanSearchIn(log)) << "a file is no folder";
 }
 
 }  // namespace

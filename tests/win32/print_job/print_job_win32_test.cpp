@@ -103,15 +103,33 @@ class PrintJobWin32Test : public ::testing::Test {
         return path;
     }
 
-    // Runs the demo host with the tail and returns its exit code.
-    DWORD RunHost(const std::wstring& tail) {
+    // Runs the demo host with the tail and returns its exit code; what it
+    // writes to its error output lands in errors, when given.
+    DWORD RunHost(const std::wstring& tail, std::string* errors = nullptr) {
         const std::wstring exe = win32test::ExecutableFolder() + L"SheafViewerDemo.exe";
         std::wstring line = L"\"" + exe + L"\" " + tail;
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
+        // The error output goes to a file of the test's, as a shell's
+        // redirection hands it over.
+        const std::wstring errorFile = folder_ + L"\\stderr.txt";
+        UniqueKernelHandle errorOutput;
+        if (errors != nullptr) {
+            SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+            errorOutput.reset(::CreateFileW(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                            &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                            nullptr));
+            if (errorOutput.get() == INVALID_HANDLE_VALUE) {
+                errorOutput.release();
+                ADD_FAILURE() << "cannot make the error output file";
+                return 99;
+            }
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdError = errorOutput.get();
+        }
         PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process)) {
+        if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, errors != nullptr, 0,
+                              nullptr, nullptr, &startup, &process)) {
             ADD_FAILURE() << "cannot start the demo host";
             return 99;
         }
@@ -119,6 +137,10 @@ class PrintJobWin32Test : public ::testing::Test {
         EXPECT_EQ(::WaitForSingleObject(handle.get(), 120000), WAIT_OBJECT_0);
         DWORD code = 99;
         ::GetExitCodeProcess(handle.get(), &code);
+        if (errors != nullptr) {
+            errorOutput.reset();
+            *errors = poppler::ReadWholeFile(errorFile).value_or("");
+        }
         return code;
     }
 
@@ -385,10 +407,56 @@ TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTw
     std::memcpy(&failed, bytes + progress_record::kPrintFailedOffset, 4);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(bytes[progress_record::kPrintDoneOffset], 1);
-    EXPECT_NE(Log(jobPath).find("The job file cannot be read: it is not a batch print job file"),
-              std::string::npos);
-    EXPECT_EQ(RunHost(L"/print " + folder_ + L"\\absent.bpj"), 2u);
-    EXPECT_NE(Log(folder_ + L"\\absent.bpj").find("the file does not exist"), std::string::npos);
+    // A file that is no job gets no log: what lies beside it may be a file
+    // of the user's.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder_ + L"\\not a job.log")));
+
+    // Unattended, the console hears why nothing printed and no log came.
+    std::string errors;
+    EXPECT_EQ(RunHost(L"/print " + folder_ + L"\\absent.bpj", &errors), 2u);
+    EXPECT_NE(errors.find("The job cannot be printed: the file does not exist."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("No log was written: the job file could not be read"), std::string::npos)
+        << errors;
+    EXPECT_EQ(RunHost(L"/print", &errors), 2u);
+    EXPECT_EQ(errors,
+              "The job cannot be printed: no job file was named.\r\n"
+              "No log was written: no job file was named.\r\n");
+}
+
+// A job saved under the name its log would have keeps its bytes: the log is
+// not written over it, whatever the case of its extension.
+TEST_F(PrintJobWin32Test, AJobNamedLikeItsLogIsNeverWrittenOver) {
+    Add(Sample(L"site-plan.sheaf"));
+    const std::wstring jobPath = WriteJob(L"week.LOG");
+    const std::optional<std::string> before = poppler::ReadWholeFile(jobPath);
+    ASSERT_TRUE(before.has_value());
+
+    std::string errors;
+    EXPECT_EQ(RunHost(L"/print " + jobPath, &errors), 0u);
+
+    EXPECT_EQ(poppler::ReadWholeFile(jobPath), before);
+    EXPECT_NE(errors.find("No log was written: its path "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("is the job file's own."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Summary: 1 document, 1 printed"), std::string::npos) << errors;
+    NewPdfs(1);
+}
+
+TEST_F(PrintJobWin32Test, UnattendedPrintingSaysOnItsConsoleWhenTheLogCannotBeWritten) {
+    Add(Sample(L"site-plan.sheaf"));
+    Add(Sample(L"no-such-document.sheaf"));
+    const std::wstring jobPath = WriteJob(L"week.bpj");
+    // A folder stands where the log would go.
+    ASSERT_TRUE(::CreateDirectoryW((folder_ + L"\\week.log").c_str(), nullptr));
+
+    std::string errors;
+    EXPECT_EQ(RunHost(L"/print " + jobPath, &errors), 1u);
+
+    EXPECT_NE(errors.find("No log was written: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("week.log cannot be written."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Summary: 2 documents, 1 printed"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("1 missing"), std::string::npos) << errors;
+    NewPdfs(1);  // the spooler's output of this test is not left to the next
 }
 
 TEST_F(PrintJobWin32Test, ARecordAlreadyMarkedDonePrintsNothingAndSaysSo) {
