@@ -192,8 +192,10 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     // A job saved or opened during an earlier call is read again; its missing
     // documents are reported by the file selection page.
+    // A file opened read-only is read as such again.
     if (!jobFilePath.empty()) {
         const CScopedFlag checkFiles(checkFilesOnLoad);
+        const CScopedFlag readOnly(loadReadOnly, IsReadOnlyJob(*this));
         LoadJobFile(jobFilePath);
     }
 
@@ -204,6 +206,9 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
         const std::wstring text = ResourceString(IDS_NOTHING_TO_PRINT_BEFORE) + L" \"" +
                                   jobFilePath + L"\" " + ResourceString(IDS_NOTHING_TO_PRINT_AFTER);
         platform_.messageBoxes->Show(parent, text, caption, mb::kOk | mb::kIconInformation);
+        // A job without entries has nothing a printing instance could even
+        // report on: it is not handed off.
+        if (jobEntries.Empty()) return false;
     }
 
     const std::optional<std::wstring> executable = platform_.moduleInfo->ModuleFileName(0);
