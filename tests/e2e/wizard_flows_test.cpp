@@ -583,6 +583,35 @@ TEST_F(ReadOnlyJobFlowTest,
     EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "printed as last saved";
 }
 
+// The mark stays with the file for the module's lifetime: the next call
+// reads the same file again as opened read-only, and Yes to saving its
+// changes asks for another file again instead of writing over it.
+TEST_F(ReadOnlyJobFlowTest, TheNextCallReadsTheFileAgainReadOnly) {
+    auto& d = *driver_;
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr);
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_EQ(host_->WaitForShowResult(1), L"1");
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "reading it again writes nothing";
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 3));
+    const std::string changedAgain = e2e::ReadFileBytes(jobPath_);
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr) << "the job differs from its file";
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    HWND again = d.WaitForFileDialog();
+    ASSERT_NE(again, nullptr) << "Yes asks for another file";
+    ::PostMessageW(::GetDlgItem(again, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), changedAgain) << "the file is not written over";
+}
+
 TEST_F(ReadOnlyJobFlowTest, ASaveThatFailsIsReportedAndKeepsTheWizardOpenWithNothingPrinted) {
     auto& d = *driver_;
     // Another job file, held open by another program, so it cannot be replaced.
