@@ -314,6 +314,10 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
     // complete: when reading raises (out of memory), the job, its path and
     // the flags stay as they were.
     const bool sectionCountWasChanged = state_.sectionCountChanged;
+    // Only a count this load corrects is written back: a flag left by an
+    // earlier comparison speaks of what was read then, and this file would
+    // be rewritten for nothing.
+    state_.sectionCountChanged = false;
     CJobEntryList read;
     std::wstring report;
     std::wstring readPath;

@@ -255,6 +255,26 @@ TEST_F(JobFileTest, AFolderRecountLeavesTheFileAloneWhenRewritingItWouldLoseSome
     EXPECT_FALSE(state.loadReadOnly);
 }
 
+// A comparison that recounts a folder leaves the flag set; the next file
+// loaded, whose counts are right, is not rewritten because of it.
+TEST_F(JobFileTest, ARecountSeenByAComparisonDoesNotRewriteTheNextFileLoaded) {
+    fs.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
+    fs.AddFile(L"C:\\Jobs\\stale.bpj",
+               Job(EntryElement(
+                   {{"FileName", "C:\\Plans\\Issue"}, {"NoOfSections", "3"}, {"PageSize", ""}})));
+    state.jobFilePath = L"C:\\Jobs\\stale.bpj";
+    state.jobEntries.Append(MakeEntry(L"C:\\Plans", L"Issue"));
+    jobFile.CompareJobWithFile();
+    ASSERT_TRUE(state.sectionCountChanged);
+
+    // Written by another program: a declaration, line breaks, indentation.
+    const std::string other = "<?xml version=\"1.0\"?>\n<configuration_file>\n  " + EntryElement() +
+                              "\n</configuration_file>\n";
+    ASSERT_EQ(LoadBytes(other, L"C:\\Jobs\\other.bpj"), 1);
+    EXPECT_EQ(FileText(L"C:\\Jobs\\other.bpj"), other) << "nothing in it was corrected";
+    EXPECT_FALSE(state.sectionCountChanged);
+}
+
 TEST_F(JobFileTest, RefreshSectionCountTouchesFolderEntriesOnly) {
     fs.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
     state.jobEntries.Append(MakeEntry(L"C:\\Plans", L"Issue"));
