@@ -190,9 +190,9 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     DeleteTemporaryJobFile();
 
-    // A job saved or opened during an earlier call is read again; its missing
-    // documents are reported by the file selection page.
-    // A file opened read-only is read as such again.
+    // A job saved or opened during an earlier call is read again, a file
+    // opened read-only as such; its missing documents are reported by the
+    // file selection page.
     if (!jobFilePath.empty()) {
         const CScopedFlag checkFiles(checkFilesOnLoad);
         const CScopedFlag readOnly(loadReadOnly, IsReadOnlyJob(*this));
