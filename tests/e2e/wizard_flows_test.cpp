@@ -315,6 +315,35 @@ TEST_F(JobFlowTest, OpeningAFileThatIsNotAJobFileDoesNothing) {
     ::DeleteFileW(notes.c_str());
 }
 
+// The job's own file now holds no entries (another program emptied it); the
+// user declines to save the job over it and opens it again: the page shows
+// the emptied job, and Next no longer leads on to printing nothing.
+TEST_F(JobFlowTest, AJobReadAgainFromItsEmptiedFileEmptiesTheListAndStopsNext) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    HWND list = ::GetDlgItem(d.Page(1), IDC_JOB_LIST);
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    e2e::WriteFileBytes(jobPath_, "<configuration_file/>\n");
+
+    d.Click(IDC_OPEN_JOB);
+    Box question = d.WaitForBox();
+    ASSERT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    ASSERT_TRUE(d.Answer(question, IDNO));
+    ASSERT_TRUE(d.ChooseFile(d.WaitForFileDialog(), jobPath_));
+    Box notAJob = d.WaitForBox();
+    ASSERT_NE(notAJob.window, nullptr);
+    EXPECT_EQ(notAJob.text, S(IDS_NOT_A_JOB_FILE));
+    ASSERT_TRUE(d.Answer(notAJob, IDOK));
+
+    EXPECT_EQ(d.CurrentPage(), 1);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0) << "the list shows the job";
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d.frame(), IDOK))) << "Next";
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), "<configuration_file/>\n");
+}
+
 TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Gone.sheaf"}));
     ::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str());
