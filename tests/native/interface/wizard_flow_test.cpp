@@ -271,6 +271,68 @@ TEST_F(WizardFlowTest, OpeningAFileThatIsNotAJobKeepsTheJob) {
     EXPECT_EQ(app.jobEntries.Size(), 1u);
 }
 
+// Every way a job is saved reports its missing documents before it writes
+// them: through the save dialog, over the job's own file (asked before the
+// wizard is left, or at the finish), and to the temporary file.
+TEST_F(WizardFlowTest, EverySaveReportsTheMissingDocuments) {
+    using Finish = std::function<void(CWizardFrameRules&)>;
+    struct Case {
+        const char* name;
+        bool savedJob;  // the job was opened from kWeek first
+        std::vector<int> answers;
+        Finish finish;
+        const wchar_t* written;
+    };
+    const Case cases[] = {
+        {"the save dialog",
+         false,
+         {mb::kAnswerYes},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         L"E:\\Out\\Tower.bpj"},
+        {"the temporary file",
+         false,
+         {mb::kAnswerNo},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         L"C:\\Temp\\Tower.bpj"},
+        {"its file at the finish",
+         true,
+         {mb::kAnswerYes},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         kWeek},
+        {"its file before leaving",
+         true,
+         {mb::kAnswerYes, mb::kAnswerOk, mb::kAnswerOk},
+         [](CWizardFrameRules& r) { r.OnCancel(); },
+         kWeek},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteJobFile(kWeek, {Entry(L"Tower.sheafx")});
+        fakes.fileSystem.RemoveFile(L"C:\\Temp\\Tower.bpj");
+        fakes.fileSystem.RemoveFile(L"E:\\Out\\Tower.bpj");
+        fakes.messageBoxes.shown.clear();
+        dialogs.openChoices = {{dialog::kOk, kWeek, false}};
+        dialogs.saveChoices = {{dialog::kOk, L"E:\\Out\\Tower.bpj"}};
+        fakes.messageBoxes.answers.assign(c.answers.begin(), c.answers.end());
+        app.jobEntries.RemoveAll();
+        app.jobFilePath.clear();
+        app.jobFileIsTemporary = false;
+        Show([&](CWizardFrameRules& rules, FakeWizardFrameView&) {
+            rules.OnOK();
+            if (c.savedJob) rules.OnOpenJob();
+            if (!c.savedJob) app.jobEntries.Append(Entry(L"Tower.sheafx"));
+            app.jobEntries.Append(Entry(L"Gone.sheaf"));
+            ToLastPage(rules);
+            c.finish(rules);
+        });
+        std::size_t reports = 0;
+        for (const auto& box : fakes.messageBoxes.shown)
+            if (box.text == L"Missing documents:\n      1. C:\\Plans\\Gone.sheaf \n") ++reports;
+        EXPECT_EQ(reports, 1u);
+        EXPECT_EQ(EntriesIn(c.written), 2u) << "the missing document is written all the same";
+    }
+}
+
 // ---- A job opened read-only, and what the mark stays with
 
 TEST_F(WizardFlowTest, AJobOpenedReadOnlyIsNeverWrittenAndStaysReadOnlyInTheNextWizard) {
