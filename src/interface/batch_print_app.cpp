@@ -220,10 +220,12 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
 
     DeleteTemporaryJobFile();
 
-    // A job saved or opened during an earlier call is read again; its missing
-    // documents are reported by the file selection page.
+    // A job saved or opened during an earlier call is read again, a file
+    // opened read-only as such; its missing documents are reported by the
+    // file selection page.
     if (!jobFilePath.empty()) {
         const CScopedFlag checkFiles(checkFilesOnLoad);
+        const CScopedFlag readOnly(loadReadOnly, IsReadOnlyJob(*this));
         LoadJobFile(jobFilePath);
     }
 
@@ -234,6 +236,9 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
         const std::wstring text = ResourceString(IDS_NOTHING_TO_PRINT_BEFORE) + L" \"" +
                                   jobFilePath + L"\" " + ResourceString(IDS_NOTHING_TO_PRINT_AFTER);
         platform_.messageBoxes->Show(parent, text, caption, mb::kOk | mb::kIconInformation);
+        // A job without entries has nothing a printing instance could even
+        // report on: it is not handed off.
+        if (jobEntries.Empty()) return false;
     }
 
     const std::optional<std::wstring> executable = platform_.moduleInfo->ModuleFileName(0);

@@ -314,11 +314,16 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
     // complete: when reading raises (out of memory), the job, its path and
     // the flags stay as they were.
     const bool sectionCountWasChanged = state_.sectionCountChanged;
+    // Only a count this load corrects is written back: a flag left by an
+    // earlier comparison speaks of what was read then, and this file would
+    // be rewritten for nothing.
+    state_.sectionCountChanged = false;
     CJobEntryList read;
     std::wstring report;
     std::wstring readPath;
     int missing = 0;
     int count = 0;
+    bool refused = false;
     try {
         report = strings_.ResourceString(IDS_MISSING_REPORT_HEADING);
         readPath = path;
@@ -329,6 +334,7 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
             bool exists = false;
             if (!ReadJobEntry(*elements, j, entry, exists)) {
                 read.RemoveAt(last);
+                refused = true;
                 continue;
             }
             ++count;
@@ -344,9 +350,13 @@ int CJobFile::LoadJobFile(const std::wstring& path) {
         state_.missingFilesReport.swap(report);
     }
     state_.jobFilePath.swap(readPath);
+    ++state_.jobLoadCount;
     if (state_.sectionCountChanged) {
         state_.sectionCountChanged = false;
-        SaveJobFile(state_.jobFilePath, false);
+        // The recounted values are written back unasked only where that
+        // loses nothing: never into a file opened read-only, and never over
+        // elements the reader refused, which the job no longer holds.
+        if (!state_.loadReadOnly && !refused) SaveJobFile(state_.jobFilePath, false);
     }
     return count;
 }

@@ -38,7 +38,8 @@ class CJobFile {
     bool SaveJobFile(const std::wstring& path, bool showMissingReport);
     // Reads the job from path: the number of entries read, 0 when the file
     // cannot be read as a job (the job and jobFilePath then stay), -1 when no
-    // XML document can be created.
+    // XML document can be created. A corrected section count is written
+    // back, unless the load is read-only or an element was refused.
     int LoadJobFile(const std::wstring& path);
     // JobUnchanged, JobNotSaved, JobChanged or JobFileUnreadable. Only what
     // the file stores is compared.

@@ -166,6 +166,13 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hook, UINT message, WPARAM, LPARAM 
     try {
         return self->OnHookMessage(hook, message, lParam);
     } catch (...) {
+        // A name whose check failed is not known to be acceptable: refused,
+        // the user can confirm it again or choose another.
+        const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+        if (message == WM_NOTIFY && notify != nullptr && notify->hdr.code == CDN_FILEOK) {
+            ::SetWindowLongPtrW(hook, DWLP_MSGRESULT, 1);
+            return 1;
+        }
         return 0;
     }
 }

@@ -7,11 +7,13 @@ CReadonlyFileDialog::CReadonlyFileDialog(const std::wstring& initialName, HWND o
                                          bool readOnlyJob, const std::wstring& jobFilePath,
                                          const std::wstring& filter,
                                          const std::wstring& refusalText,
+                                         const std::wstring& readOnlyFileText,
                                          const std::wstring& caption, IMessageBoxes& messageBoxes)
     : CFileDialog(false, kJobFileDefaultExtension, initialName, kSaveJobFileFlags, filter, owner),
       readOnlyJob_(readOnlyJob),
       jobFilePath_(jobFilePath),
       refusalText_(refusalText),
+      readOnlyFileText_(readOnlyFileText),
       caption_(caption),
       messageBoxes_(messageBoxes) {}
 
@@ -19,8 +21,21 @@ bool CReadonlyFileDialog::IsJobsOwnFile(const std::wstring& path) const {
     return !path.empty() && SameIgnoringCase(path, jobFilePath_);
 }
 
+bool CReadonlyFileDialog::IsRefusedReadOnlyFile(const std::wstring& path) const {
+    if ((Flags() & OFN_NOREADONLYRETURN) == 0 || path.empty()) return false;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 void CReadonlyFileDialog::AdjustOverwritePrompt(const std::wstring& path) {
-    SetFlag(OFN_OVERWRITEPROMPT, !IsJobsOwnFile(path));
+    const bool refused = (readOnlyJob_ && IsJobsOwnFile(path)) || IsRefusedReadOnlyFile(path);
+    SetFlag(OFN_OVERWRITEPROMPT, !refused);
+}
+
+void CReadonlyFileDialog::ShowRefusal(const std::wstring& text, const std::wstring& path) {
+    messageBoxes_.Show(reinterpret_cast<WindowHandle>(DialogWindow()),
+                       text + L"\r\n(" + path + L")", caption_, mb::kOk | mb::kIconExclamation);
 }
 
 std::wstring CReadonlyFileDialog::PendingPath() const {
@@ -29,30 +44,29 @@ std::wstring CReadonlyFileDialog::PendingPath() const {
 }
 
 LRESULT CReadonlyFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (readOnlyJob_) {
-        // A typed name brings no selection change, and the dialog asks its
-        // overwrite question before it reports the name as confirmed: decide
-        // on the question for the typed name as OK reaches the dialog.
-        if (message == WM_CANCELMODE || (message == WM_COMMAND && LOWORD(wParam) == IDOK))
-            AdjustOverwritePrompt(PendingPath());
-    }
+    // A typed name brings no selection change, and the dialog asks its
+    // overwrite question before it reports the name as confirmed: decide on
+    // the question for the typed name as OK reaches the dialog.
+    if (message == WM_CANCELMODE || (message == WM_COMMAND && LOWORD(wParam) == IDOK))
+        AdjustOverwritePrompt(PendingPath());
     return CFileDialog::WindowProc(message, wParam, lParam);
 }
 
-void CReadonlyFileDialog::OnFileNameChange() {
-    if (readOnlyJob_) AdjustOverwritePrompt(PendingPath());
-}
+void CReadonlyFileDialog::OnFileNameChange() { AdjustOverwritePrompt(PendingPath()); }
 
 bool CReadonlyFileDialog::OnFileNameOK() {
-    if (!readOnlyJob_) return false;
     // The name being confirmed is in the path buffer by now.
     std::wstring path = GetPathName();
     if (path.empty()) path = CurrentPath();
-    if (!IsJobsOwnFile(path)) return false;
-    messageBoxes_.Show(reinterpret_cast<WindowHandle>(DialogWindow()),
-                       refusalText_ + L"\r\n(" + jobFilePath_ + L")", caption_,
-                       mb::kOk | mb::kIconExclamation);
-    return true;
+    if (readOnlyJob_ && IsJobsOwnFile(path)) {
+        ShowRefusal(refusalText_, jobFilePath_);
+        return true;
+    }
+    if (IsRefusedReadOnlyFile(path)) {
+        ShowRefusal(readOnlyFileText_, path);
+        return true;
+    }
+    return false;
 }
 
 OpenJobFileChoice CJobFileDialogs::ShowOpenDialog(WindowHandle owner) {
@@ -70,7 +84,8 @@ SaveJobFileChoice CJobFileDialogs::ShowSaveDialog(const SaveJobFileRequest& requ
     CReadonlyFileDialog dialog(
         request.initialName, reinterpret_cast<HWND>(request.owner), request.readOnlyJob,
         request.jobFilePath, strings_.ResourceString(IDS_JOB_FILE_FILTER),
-        strings_.ResourceString(IDS_READONLY_JOB), request.caption, messageBoxes_);
+        strings_.ResourceString(IDS_READONLY_JOB), strings_.ResourceString(IDS_READONLY_FILE),
+        request.caption, messageBoxes_);
     if (!request.initialFolder.empty()) dialog.SetInitialFolder(request.initialFolder);
     SaveJobFileChoice choice;
     if (dialog.DoModal() != IDOK) return choice;

@@ -1,7 +1,9 @@
 // The job file save dialog: a save dialog that refuses to overwrite the file
 // of a job opened read-only, and asks no overwrite question for that file.
-// With readOnlyJob false it is a plain save dialog. Also the job file dialogs
-// of the wizard over it and the open dialog.
+// With readOnlyJob false it is a plain save dialog. With OFN_NOREADONLYRETURN
+// among its flags it refuses a file marked read-only itself, without an
+// overwrite question first (Wine's dialog ignores that flag). Also the job
+// file dialogs of the wizard over it and the open dialog.
 #pragma once
 
 #include <windows.h>
@@ -21,11 +23,12 @@ inline constexpr DWORD kSaveJobFileFlags = OFN_NOREADONLYRETURN | OFN_OVERWRITEP
 class CReadonlyFileDialog : public CFileDialog {
   public:
     // refusalText is shown, followed by the job's path on a line of its own,
-    // when the job's own file is chosen.
+    // when the job's own file is chosen; readOnlyFileText likewise with the
+    // chosen path for a file marked read-only.
     CReadonlyFileDialog(const std::wstring& initialName, HWND owner, bool readOnlyJob,
                         const std::wstring& jobFilePath, const std::wstring& filter,
-                        const std::wstring& refusalText, const std::wstring& caption,
-                        IMessageBoxes& messageBoxes);
+                        const std::wstring& refusalText, const std::wstring& readOnlyFileText,
+                        const std::wstring& caption, IMessageBoxes& messageBoxes);
 
   protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -36,6 +39,10 @@ class CReadonlyFileDialog : public CFileDialog {
     // No overwrite question for the job's own file, the usual one for others.
     void AdjustOverwritePrompt(const std::wstring& path);
     bool IsJobsOwnFile(const std::wstring& path) const;
+    // An existing file marked read-only, refused as the dialog's flags ask.
+    bool IsRefusedReadOnlyFile(const std::wstring& path) const;
+    // Shows text with path in parentheses on a line of its own.
+    void ShowRefusal(const std::wstring& text, const std::wstring& path);
     // The full path the dialog will take for the name in its file name field
     // (the default extension added), else the path it holds.
     std::wstring PendingPath() const;
@@ -43,6 +50,7 @@ class CReadonlyFileDialog : public CFileDialog {
     bool readOnlyJob_;
     std::wstring jobFilePath_;
     std::wstring refusalText_;
+    std::wstring readOnlyFileText_;
     std::wstring caption_;
     IMessageBoxes& messageBoxes_;
 };

@@ -49,6 +49,48 @@ std::optional<std::wstring> ReserveTemporaryFile(IFileSystem& fileSystem,
     return std::nullopt;
 }
 
+// Makes the reserved temporary file the job's for the length of its save:
+// kept, the job has that file and no read-only mark; on every other way
+// out, exceptions included, the job gets back its file and flag and the
+// reserved file goes.
+class CTemporarySaveScope {
+  public:
+    CTemporarySaveScope(CJobState& job, IFileSystem& fileSystem, const std::wstring& path)
+        : job_(job),
+          fileSystem_(fileSystem),
+          path_(path),
+          previousPath_(job.jobFilePath),
+          previousTemporary_(job.jobFileIsTemporary) {
+        try {
+            job_.jobFilePath = path_;
+        } catch (...) {
+            fileSystem_.RemoveFile(path_);
+            throw;
+        }
+        job_.jobFileIsTemporary = true;
+    }
+    ~CTemporarySaveScope() {
+        if (kept_) return;
+        job_.jobFilePath.swap(previousPath_);
+        job_.jobFileIsTemporary = previousTemporary_;
+        fileSystem_.RemoveFile(path_);
+    }
+    CTemporarySaveScope(const CTemporarySaveScope&) = delete;
+    CTemporarySaveScope& operator=(const CTemporarySaveScope&) = delete;
+    void Keep() {
+        job_.readOnlyJobFile.clear();
+        kept_ = true;
+    }
+
+  private:
+    CJobState& job_;
+    IFileSystem& fileSystem_;
+    const std::wstring& path_;
+    std::wstring previousPath_;
+    bool previousTemporary_;
+    bool kept_ = false;
+};
+
 // "9.0.1.123" gives "9.0"; a text with fewer than two dots gives "".
 std::wstring MajorMinor(const std::wstring& version) {
     const std::size_t first = version.find(L'.');
@@ -130,8 +172,6 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     if (name.empty()) return kNothingToSave;
 
     if (toTemporaryFile) {
-        const std::wstring previousPath = job.jobFilePath;
-        const bool previousTemporary = job.jobFileIsTemporary;
         IFileSystem& fileSystem = *context_.platform.fileSystem;
         const std::wstring folder = fileSystem.TemporaryFolder();
         std::wstring path = folder + NameOf(name);
@@ -146,17 +186,12 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
                 ReserveTemporaryFile(fileSystem, folder, NameOf(name));
             if (reserved) {
                 path = *reserved;
-                job.jobFileIsTemporary = true;
-                job.jobFilePath = path;
+                CTemporarySaveScope scope(job, fileSystem, path);
                 saved = context_.jobFile.SaveJobFile(path, true);
-                if (!saved) fileSystem.RemoveFile(path);
+                if (saved) scope.Keep();
             }
         }
         if (!saved) {
-            // The job keeps the file it had; nothing may print a file that
-            // was never written.
-            job.jobFilePath = previousPath;
-            job.jobFileIsTemporary = previousTemporary;
             ReportSaveFailure(path);
             return kStay;
         }
@@ -166,7 +201,7 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     SaveJobFileRequest request;
     request.owner = owner_;
     request.initialName = name;
-    request.readOnlyJob = readOnlyJob_;
+    request.readOnlyJob = readOnlyJob();
     request.jobFilePath = job.jobFilePath;
     request.caption = context_.caption;
     if (!SameIgnoringCase(name, job.jobFilePath)) request.initialFolder = GetDefaultJobFolder();
@@ -174,12 +209,16 @@ int CJobLocations::SaveJob(bool toTemporaryFile) {
     const SaveJobFileChoice choice = context_.dialogs.ShowSaveDialog(request);
     if (choice.result != dialog::kOk) return kStay;
 
+    const std::wstring previousPath = job.jobFilePath;
     const bool saved = context_.jobFile.SaveJobFile(choice.path, true);
     StoreLastJobFolder(FolderOf(choice.path));
     if (!saved) {
         ReportSaveFailure(choice.path);
         return kSaveFailed;
     }
+    // Saved under another name, the job is no longer the file opened
+    // read-only; the new file is the user's own.
+    if (job.jobFilePath != previousPath) job.readOnlyJobFile.clear();
     return kSaved;
 }
 

@@ -1,6 +1,6 @@
 // Where job files are written and under which names, and the questions asked
 // before a changed or never-saved job is given up. The wizard frame owns one
-// and tells it its window and whether the current job was opened read-only.
+// and tells it its window; whether the job is read-only comes from the job.
 #pragma once
 
 #include <string>
@@ -44,9 +44,12 @@ class CJobLocations {
     explicit CJobLocations(const JobLocationsContext& context);
 
     void SetOwner(WindowHandle owner) { owner_ = owner; }
-    void SetReadOnlyJob(bool readOnlyJob) { readOnlyJob_ = readOnlyJob; }
+    // Marks the job's present file as opened read-only, or clears the mark.
+    void SetReadOnlyJob(bool readOnlyJob) {
+        context_.job.readOnlyJobFile = readOnlyJob ? context_.job.jobFilePath : std::wstring();
+    }
     WindowHandle owner() const { return owner_; }
-    bool readOnlyJob() const { return readOnlyJob_; }
+    bool readOnlyJob() const { return IsReadOnlyJob(context_.job); }
 
     // The folder the save dialog opens in for a job without a file: the
     // folder of the last job saved through the dialog, else the default job
@@ -74,5 +77,4 @@ class CJobLocations {
 
     JobLocationsContext context_;
     WindowHandle owner_ = 0;
-    bool readOnlyJob_ = false;
 };

@@ -1,6 +1,7 @@
 #include "wizard/wizard_frame_rules.h"
 
 #include "model/record_errors.h"
+#include "model/scoped_flag.h"
 #include "platform/message_boxes.h"
 #include "settings/resource_ids.h"
 #include "text/ordinal_case.h"
@@ -175,7 +176,7 @@ bool CWizardFrameRules::DecideChangedJob() {
         String(IDS_JOB_CHANGED_BEFORE) + L" " + path + L" " + String(IDS_JOB_CHANGED_AFTER);
     const int answer = ShowBox(text, kQuestion);
     if (answer == mb::kAnswerYes) {
-        if (readOnlyJob_) {
+        if (IsReadOnlyJob(context_.locations.job)) {
             // The save dialog refuses the job's own file. Cancelled, the job
             // prints as last saved; a save that failed keeps the wizard open.
             return locations_.SaveJob(false) != CJobLocations::kSaveFailed;
@@ -232,22 +233,24 @@ void CWizardFrameRules::OnOpenJob() {
     // changes is it read again, which discards them.
     if (SameIgnoringCase(choice.path, job.jobFilePath) && prompt != mb::kAnswerNo) return;
 
-    const std::wstring previousPath = job.jobFilePath;
+    const unsigned loadsBefore = job.jobLoadCount;
     int count = 0;
     {
         FlagScope checkFiles(job.checkFilesOnLoad);
+        const CScopedFlag readOnly(job.loadReadOnly, choice.readOnly);
         count = context_.loader.LoadJobFile(choice.path);
     }
-    // The read-only box speaks of the chosen file, so it counts only once
-    // that file has become the job's: entries were read, or an XML file
-    // without entries emptied the job and named it.
-    const bool tookFile =
-        count > 0 || (count == 0 && !SameIgnoringCase(previousPath, choice.path) &&
-                      SameIgnoringCase(job.jobFilePath, choice.path));
-    if (tookFile) SetReadOnlyJob(choice.readOnly);
+    // The load replaced the job (entries were read, or an XML file without
+    // entries emptied it) and made the chosen file the job's: only then does
+    // the read-only box speak of the job, and the page must show what it
+    // now holds, also when that is nothing.
+    const bool replaced = job.jobLoadCount != loadsBefore;
+    if (replaced) {
+        job.readOnlyJobFile = choice.readOnly ? job.jobFilePath : std::wstring();
+        view_.SendToPage(page::kFileSelection, UM_JOB_LOADED, 0, 0);
+    }
 
     if (count > 0) {
-        view_.SendToPage(page::kFileSelection, UM_JOB_LOADED, 0, 0);
         UpdateButtons(currentPage_ + 1);
         SetActivePage(currentPage_ + 1);
         if (job.missingFilesPending) {
@@ -257,9 +260,6 @@ void CWizardFrameRules::OnOpenJob() {
             ShowBox(report, mb::kOk);
         }
     } else if (count == 0) {
-        // An XML file without entries emptied the job: the page's list must
-        // not keep rows of entries that are gone.
-        if (tookFile) view_.SendToPage(page::kFileSelection, UM_JOB_LOADED, 0, 0);
         ShowBox(String(IDS_NOT_A_JOB_FILE), mb::kOk);
     }
 }
@@ -293,11 +293,6 @@ void CWizardFrameRules::End(int result) {
     ended_ = true;
     view_.DestroyPages();
     view_.EndDialog(result);
-}
-
-void CWizardFrameRules::SetReadOnlyJob(bool readOnly) {
-    readOnlyJob_ = readOnly;
-    locations_.SetReadOnlyJob(readOnly);
 }
 
 void CWizardFrameRules::SetButtonVisible(int buttonId, bool visible) {

@@ -131,8 +131,8 @@ class CWizardFrameRules {
                                                  std::intptr_t lParam);
 
     int currentPage() const { return currentPage_; }
-    // The current job was opened with the read-only box checked.
-    bool readOnlyJob() const { return readOnlyJob_; }
+    // The job's file is one the user opened with the read-only box checked.
+    bool readOnlyJob() const { return IsReadOnlyJob(context_.locations.job); }
     // The frame has ended (EndDialog was called).
     bool ended() const { return ended_; }
     CJobLocations& locations() { return locations_; }
@@ -157,7 +157,6 @@ class CWizardFrameRules {
     bool DecideNeverSavedJob();
     bool DecideChangedJob();
     void End(int result);
-    void SetReadOnlyJob(bool readOnly);
     int ShowBox(const std::wstring& text, std::uint32_t flags);
     std::wstring String(unsigned id);
 
@@ -167,7 +166,6 @@ class CWizardFrameRules {
     std::vector<unsigned> pageTemplateIds_;
     std::map<int, ButtonState> buttons_;
     int currentPage_ = -1;
-    bool readOnlyJob_ = false;
     bool inCommand_ = false;
     bool ended_ = false;
 };

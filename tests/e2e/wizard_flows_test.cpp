@@ -315,6 +315,35 @@ TEST_F(JobFlowTest, OpeningAFileThatIsNotAJobFileDoesNothing) {
     ::DeleteFileW(notes.c_str());
 }
 
+// The job's own file now holds no entries (another program emptied it); the
+// user declines to save the job over it and opens it again: the page shows
+// the emptied job, and Next no longer leads on to printing nothing.
+TEST_F(JobFlowTest, AJobReadAgainFromItsEmptiedFileEmptiesTheListAndStopsNext) {
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Bridge.sheaf"}));
+    OpenJobFromSelectionPage(jobPath_);
+    auto& d = *driver_;
+    ASSERT_TRUE(d.WaitForPage(2));
+    ASSERT_TRUE(d.ClickAndWaitForPage(IDC_BACK, 1));
+    HWND list = ::GetDlgItem(d.Page(1), IDC_JOB_LIST);
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    e2e::WriteFileBytes(jobPath_, "<configuration_file/>\n");
+
+    d.Click(IDC_OPEN_JOB);
+    Box question = d.WaitForBox();
+    ASSERT_EQ(question.buttons, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+    ASSERT_TRUE(d.Answer(question, IDNO));
+    ASSERT_TRUE(d.ChooseFile(d.WaitForFileDialog(), jobPath_));
+    Box notAJob = d.WaitForBox();
+    ASSERT_NE(notAJob.window, nullptr);
+    EXPECT_EQ(notAJob.text, S(IDS_NOT_A_JOB_FILE));
+    ASSERT_TRUE(d.Answer(notAJob, IDOK));
+
+    EXPECT_EQ(d.CurrentPage(), 1);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0) << "the list shows the job";
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d.frame(), IDOK))) << "Next";
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), "<configuration_file/>\n");
+}
+
 TEST_F(JobFlowTest, AJobWithMissingDocumentsIsReportedOnceAfterItOpens) {
     ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf", L"Gone.sheaf"}));
     ::DeleteFileW((folder_ + L"\\Gone.sheaf").c_str());
@@ -581,6 +610,35 @@ TEST_F(ReadOnlyJobFlowTest,
     ASSERT_TRUE(e2e::WaitUntil([&] { return !host_->LinesAfter(L"print ").empty(); }));
     EXPECT_EQ(host_->LinesAfter(L"print "), std::vector<std::wstring>{jobPath_});
     EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "printed as last saved";
+}
+
+// The mark stays with the file for the module's lifetime: the next call
+// reads the same file again as opened read-only, and Yes to saving its
+// changes asks for another file again instead of writing over it.
+TEST_F(ReadOnlyJobFlowTest, TheNextCallReadsTheFileAgainReadOnly) {
+    auto& d = *driver_;
+    HWND save = FinishChangedReadOnlyJob();
+    ASSERT_NE(save, nullptr);
+    ::PostMessageW(::GetDlgItem(save, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(d.WaitForWizardClosed());
+    ASSERT_EQ(host_->WaitForShowResult(1), L"1");
+
+    host_->Show();
+    ASSERT_NE(d.WaitForWizard(), nullptr);
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), edited_) << "reading it again writes nothing";
+    ASSERT_TRUE(writer_.Write(jobPath_, folder_, {L"Tower.sheaf"}, 3));
+    const std::string changedAgain = e2e::ReadFileBytes(jobPath_);
+    for (int page = 1; page <= 3; ++page) ASSERT_TRUE(d.ClickAndWaitForPage(IDOK, page));
+    d.Click(IDOK);
+    Box question = d.WaitForBox();
+    ASSERT_NE(question.window, nullptr) << "the job differs from its file";
+    ASSERT_TRUE(d.Answer(question, IDYES));
+    HWND again = d.WaitForFileDialog();
+    ASSERT_NE(again, nullptr) << "Yes asks for another file";
+    ::PostMessageW(::GetDlgItem(again, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(d.WaitForWizardClosed());
+    EXPECT_EQ(host_->WaitForShowResult(2), L"1");
+    EXPECT_EQ(e2e::ReadFileBytes(jobPath_), changedAgain) << "the file is not written over";
 }
 
 TEST_F(ReadOnlyJobFlowTest, ASaveThatFailsIsReportedAndKeepsTheWizardOpenWithNothingPrinted) {

@@ -411,6 +411,36 @@ TEST_F(AppTest, ShowRefusesANullRecordAndACancelledWizardStartsNothing) {
     EXPECT_FALSE(app.sharedRecord);
 }
 
+// Only a frame that ended with OK hands off: Cancel, and -1 for a frame
+// that could not be made, start nothing, also for a job that would print.
+TEST_F(AppTest, AWizardThatDidNotEndWithOkStartsNothing) {
+    app.InitInstance();
+    fakes.fileSystem.AddFile(L"C:\\Plans\\a.sheaf");
+    AddDocumentEntry(L"C:\\Plans", L"a.sheaf");
+    app.jobFilePath = L"C:\\Jobs\\a.bpj";
+    for (int result : {2, -1, 0, 6}) {
+        SCOPED_TRACE(result);
+        app.runWizard = [result](WindowHandle) { return result; };
+        EXPECT_FALSE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    }
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_EQ(app.onFinished, nullptr);
+    EXPECT_FALSE(app.sharedRecord);
+    EXPECT_TRUE(fakes.messageBoxes.shown.empty());
+}
+
+TEST_F(AppTest, AJobWithoutEntriesIsToldAndNotHandedOff) {
+    app.InitInstance();
+    app.jobFilePath = L"C:\\Jobs\\empty.bpj";
+    app.runWizard = [](WindowHandle) { return 1; };
+    EXPECT_FALSE(app.ShowBatchPrintUI(0x77, &hostSettings, &CountCallback));
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text, L"The job \"C:\\Jobs\\empty.bpj\" prints nothing.");
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_FALSE(app.sharedRecord);
+    EXPECT_EQ(app.onFinished, nullptr);
+}
+
 TEST_F(AppTest, ShowDeletesAnEarlierTemporaryJobFileFirst) {
     app.InitInstance();
     fakes.fileSystem.AddFile(L"C:\\Temp\\week.bpj");

@@ -27,6 +27,24 @@ void SBP_CDECL SecondCallback() { ++secondCalls; }
 
 class PrintHandOffTest : public ::testing::Test {
   protected:
+    // The wizard's finish for an application: the job saved to a temporary
+    // file.
+    std::function<int(WindowHandle)> WizardFinishingFor(CSheafBatchPrintApp& target) {
+        return [this, &target](WindowHandle) {
+            target.jobEntries.RemoveAll();
+            for (const wchar_t* name : nextJob) {
+                CBatchPrintProp entry;
+                SetString(entry.folder, L"C:\\Plans");
+                SetString(entry.fileName, name);
+                target.jobEntries.Append(entry);
+            }
+            target.jobFilePath = nextJobFile;
+            target.jobFileIsTemporary = true;
+            fakes.fileSystem.AddFile(nextJobFile);
+            return 1;
+        };
+    }
+
     PrintHandOffTest() : app(fakes.platform(), kOwnModule) {
         fakes.moduleInfo.moduleFiles[kOwnModule] = L"C:\\Viewer\\SheafBatchPrint.dll";
         fakes.moduleInfo.moduleFiles[0] = L"C:\\Viewer\\Plansight.exe";
@@ -39,20 +57,7 @@ class PrintHandOffTest : public ::testing::Test {
         fakes.fileSystem.AddFile(L"C:\\Plans\\b.sheaf");
         app.InitInstance();
         firstCalls = secondCalls = 0;
-        // The wizard's finish: the job saved to a temporary file.
-        app.runWizard = [this](WindowHandle) {
-            app.jobEntries.RemoveAll();
-            for (const wchar_t* name : nextJob) {
-                CBatchPrintProp entry;
-                SetString(entry.folder, L"C:\\Plans");
-                SetString(entry.fileName, name);
-                app.jobEntries.Append(entry);
-            }
-            app.jobFilePath = nextJobFile;
-            app.jobFileIsTemporary = true;
-            fakes.fileSystem.AddFile(nextJobFile);
-            return 1;
-        };
+        app.runWizard = WizardFinishingFor(app);
         app.startProgressMonitor = [this](std::unique_ptr<CProgressMonitor> monitor, bool) {
             monitors.push_back(std::move(monitor));
             views.push_back(std::make_unique<monitortest::FakeView>());
@@ -296,7 +301,7 @@ TEST_F(PrintHandOffTest, ACancelAfterAFailedSecondStartEndsTheFirstPrintsInstanc
         SCOPED_TRACE(c.name);
         CSheafBatchPrintApp fresh(fakes.platform(), kOwnModule);
         fresh.InitInstance();
-        fresh.runWizard = app.runWizard;
+        fresh.runWizard = WizardFinishingFor(fresh);
         fresh.startProgressMonitor = app.startProgressMonitor;
         firstCalls = secondCalls = 0;
         fakes.processes.failStart = false;

@@ -21,6 +21,7 @@ constexpr ModuleHandle kEnglish = 0x20000001;
 constexpr WindowHandle kHost = 0x77;
 constexpr WindowHandle kFrame = 0x7005;
 constexpr wchar_t kWeek[] = L"D:\\Jobs\\week.bpj";
+constexpr wchar_t kWeek2[] = L"D:\\Jobs\\week2.bpj";
 
 class WizardFlowTest : public ::testing::Test {
   protected:
@@ -87,6 +88,15 @@ class WizardFlowTest : public ::testing::Test {
         CSheafBatchPrintApp writer(platform, 0);
         for (const CBatchPrintProp& e : entries) writer.jobEntries.Append(e);
         ASSERT_TRUE(writer.SaveJobFile(path, false));
+    }
+    std::string Bytes(const std::wstring& path) {
+        return fakes.fileSystem.Contents(path).value_or("");
+    }
+    std::wstring PrinterIn(const std::wstring& path) {
+        CSheafBatchPrintApp reader(platform, 0);
+        if (reader.LoadJobFile(path) < 1) return L"<unreadable>";
+        const wchar_t* printer = reader.jobEntries.At(0).common.printerName;
+        return printer != nullptr ? printer : L"";
     }
     std::size_t EntriesIn(const std::wstring& path) {
         CSheafBatchPrintApp reader(platform, 0);
@@ -259,6 +269,171 @@ TEST_F(WizardFlowTest, OpeningAFileThatIsNotAJobKeepsTheJob) {
     ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u) << "only the unreadable job file is reported";
     EXPECT_EQ(app.jobFilePath, kWeek);
     EXPECT_EQ(app.jobEntries.Size(), 1u);
+}
+
+// Every way a job is saved reports its missing documents before it writes
+// them: through the save dialog, over the job's own file (asked before the
+// wizard is left, or at the finish), and to the temporary file.
+TEST_F(WizardFlowTest, EverySaveReportsTheMissingDocuments) {
+    using Finish = std::function<void(CWizardFrameRules&)>;
+    struct Case {
+        const char* name;
+        bool savedJob;  // the job was opened from kWeek first
+        std::vector<int> answers;
+        Finish finish;
+        const wchar_t* written;
+    };
+    const Case cases[] = {
+        {"the save dialog",
+         false,
+         {mb::kAnswerYes},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         L"E:\\Out\\Tower.bpj"},
+        {"the temporary file",
+         false,
+         {mb::kAnswerNo},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         L"C:\\Temp\\Tower.bpj"},
+        {"its file at the finish",
+         true,
+         {mb::kAnswerYes},
+         [](CWizardFrameRules& r) { r.OnOK(); },
+         kWeek},
+        {"its file before leaving",
+         true,
+         {mb::kAnswerYes, mb::kAnswerOk, mb::kAnswerOk},
+         [](CWizardFrameRules& r) { r.OnCancel(); },
+         kWeek},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteJobFile(kWeek, {Entry(L"Tower.sheafx")});
+        fakes.fileSystem.RemoveFile(L"C:\\Temp\\Tower.bpj");
+        fakes.fileSystem.RemoveFile(L"E:\\Out\\Tower.bpj");
+        fakes.messageBoxes.shown.clear();
+        dialogs.openChoices = {{dialog::kOk, kWeek, false}};
+        dialogs.saveChoices = {{dialog::kOk, L"E:\\Out\\Tower.bpj"}};
+        fakes.messageBoxes.answers.assign(c.answers.begin(), c.answers.end());
+        app.jobEntries.RemoveAll();
+        app.jobFilePath.clear();
+        app.jobFileIsTemporary = false;
+        Show([&](CWizardFrameRules& rules, FakeWizardFrameView&) {
+            rules.OnOK();
+            if (c.savedJob) rules.OnOpenJob();
+            if (!c.savedJob) app.jobEntries.Append(Entry(L"Tower.sheafx"));
+            app.jobEntries.Append(Entry(L"Gone.sheaf"));
+            ToLastPage(rules);
+            c.finish(rules);
+        });
+        std::size_t reports = 0;
+        for (const auto& box : fakes.messageBoxes.shown)
+            if (box.text == L"Missing documents:\n      1. C:\\Plans\\Gone.sheaf \n") ++reports;
+        EXPECT_EQ(reports, 1u);
+        EXPECT_EQ(EntriesIn(c.written), 2u) << "the missing document is written all the same";
+    }
+}
+
+// ---- A job opened read-only, and what the mark stays with
+
+TEST_F(WizardFlowTest, AJobOpenedReadOnlyIsNeverWrittenAndStaysReadOnlyInTheNextWizard) {
+    fakes.fileSystem.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
+    WriteJobFile(kWeek, {Entry(L"Tower.sheafx"), Entry(L"Issue")});
+    // The folder has grown since the job was saved: its count is corrected
+    // on every read.
+    fakes.fileSystem.AddFile(L"C:\\Plans\\Issue\\b.sheaf");
+    const std::string saved = Bytes(kWeek);
+    dialogs.openChoices.push_back({dialog::kOk, kWeek, true});
+    Show([&](CWizardFrameRules& rules, FakeWizardFrameView&) {
+        rules.OnOK();
+        rules.OnOpenJob();
+        EXPECT_TRUE(rules.readOnlyJob());
+        EXPECT_EQ(app.jobEntries.At(1).sectionCount, 2);
+        EXPECT_EQ(Bytes(kWeek), saved) << "opening it does not write it";
+        rules.OnCancel();  // unchanged: only the question whether to leave
+    });
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+
+    // The next wizard reads the same file again; the user changes a printer
+    // and answers Yes to saving the changes.
+    fakes.messageBoxes.shown.clear();
+    fakes.messageBoxes.answers = {mb::kAnswerYes};
+    const bool started = Show([&](CWizardFrameRules& rules, FakeWizardFrameView&) {
+        EXPECT_EQ(Bytes(kWeek), saved) << "reading it again does not write it";
+        EXPECT_TRUE(rules.readOnlyJob()) << "the mark stays with the file";
+        ASSERT_EQ(app.jobEntries.Size(), 2u);
+        SetString(app.jobEntries.At(0).common.printerName, L"SheafPlotter");
+        ToLastPage(rules);
+        rules.OnOK();  // Yes opens the save dialog, which the user cancels
+    });
+
+    ASSERT_EQ(fakes.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes.shown[0].text,
+              L"The job D:\\Jobs\\week.bpj has changed. Save it?");
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.saveRequests[0].readOnlyJob) << "the dialog refuses the file itself";
+    EXPECT_EQ(dialogs.saveRequests[0].jobFilePath, kWeek);
+    EXPECT_EQ(Bytes(kWeek), saved);
+    ASSERT_TRUE(started) << "cancelled, the file prints as last saved";
+    EXPECT_EQ(fakes.processes.started[0].parameters, kWeek);
+}
+
+TEST_F(WizardFlowTest, AReadOnlyJobSavedUnderAnotherNameIsTheUsersOwn) {
+    WriteJobFile(kWeek, {Entry(L"Tower.sheafx")});
+    dialogs.openChoices.push_back({dialog::kOk, kWeek, true});
+    dialogs.saveChoices.push_back({dialog::kOk, kWeek2});
+    dialogs.saveChoices.push_back({dialog::kOk, kWeek});
+    fakes.messageBoxes.answers = {mb::kAnswerYes};
+    const bool started = Show([&](CWizardFrameRules& rules, FakeWizardFrameView&) {
+        rules.OnOK();
+        rules.OnOpenJob();
+        ToLastPage(rules);
+        rules.OnSave();
+        EXPECT_EQ(app.jobFilePath, kWeek2);
+        EXPECT_FALSE(rules.readOnlyJob()) << "the new file is the user's own";
+        // Saved by the user over the first file too: the mark left with it.
+        rules.OnSave();
+        EXPECT_EQ(app.jobFilePath, kWeek);
+        EXPECT_FALSE(rules.readOnlyJob());
+        SetString(app.jobEntries.At(0).common.printerName, L"SheafPlotter");
+        rules.OnOK();  // Yes saves over the job's file, without a dialog
+    });
+
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_TRUE(dialogs.saveRequests[0].readOnlyJob);
+    EXPECT_FALSE(dialogs.saveRequests[1].readOnlyJob);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(fakes.processes.started[0].parameters, kWeek);
+    EXPECT_EQ(PrinterIn(kWeek), L"SheafPlotter") << "the changes were saved, not dropped";
+    EXPECT_EQ(PrinterIn(kWeek2), L"SheafPDF");
+}
+
+// The job's own file, emptied by another program, is read again after the
+// user declined to save: the page is told of the emptied job, and an empty
+// job is not handed off even when the wizard ends with OK.
+TEST_F(WizardFlowTest, AJobReadAgainFromAFileWithoutEntriesIsShownEmptyAndNotPrinted) {
+    WriteJobFile(kWeek, {Entry(L"Tower.sheafx"), Entry(L"Annex.sheaf")});
+    dialogs.openChoices.push_back({dialog::kOk, kWeek, false});
+    dialogs.openChoices.push_back({dialog::kOk, kWeek, false});
+    fakes.messageBoxes.answers = {mb::kAnswerNo};
+    const bool started = Show([&](CWizardFrameRules& rules, FakeWizardFrameView& view) {
+        rules.OnOK();
+        rules.OnOpenJob();
+        rules.OnBack();
+        app.jobEntries.RemoveAt(1);  // the user removes a row
+        WriteJobFile(kWeek, {});
+        rules.OnOpenJob();  // No to saving the change: the file is read again
+        EXPECT_TRUE(app.jobEntries.Empty());
+        EXPECT_EQ(view.MessagesTo(page::kFileSelection, UM_JOB_LOADED), 2);
+        EXPECT_EQ(rules.currentPage(), page::kFileSelection);
+        // A page that let the user on all the same.
+        ToLastPage(rules);
+        rules.OnOK();
+    });
+
+    EXPECT_EQ(frameResults, std::vector<int>{frame_result::kOk});
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(fakes.processes.started.empty());
+    EXPECT_FALSE(app.sharedRecord);
 }
 
 }  // namespace

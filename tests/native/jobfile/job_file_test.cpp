@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/record_errors.h"
+#include "model/scoped_flag.h"
 #include "native/jobfile/job_file_fixture.h"
 
 std::string EntryElement(const std::map<std::string, std::string>& override) {
@@ -221,6 +222,59 @@ TEST_F(JobFileTest, AFolderRecountIsWrittenBackSilently) {
     EXPECT_EQ(jobFile.CompareJobWithFile(), CJobFile::JobUnchanged);
 }
 
+// A recount is written back only where rewriting loses nothing: a file
+// opened read-only, or one with an element the reader refused, stays as it
+// was, byte for byte, while the job takes the recounted value.
+TEST_F(JobFileTest, AFolderRecountLeavesTheFileAloneWhenRewritingItWouldLoseSomething) {
+    fs.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
+    fs.AddFile(L"C:\\Plans\\Issue\\b.sheaf");
+    const std::string folder =
+        EntryElement({{"FileName", "C:\\Plans\\Issue"}, {"NoOfSections", "3"}, {"PageSize", ""}});
+    const std::string refused = EntryElement({{"HPIPPaperName", "<absent>"}});
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readOnly;
+        int entries;
+    };
+    const Case cases[] = {
+        {"opened read-only", Job(folder + EntryElement()), true, 2},
+        {"an element refused", Job(folder + refused), false, 1},
+        {"an element refused before the folder", Job(refused + folder), false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CScopedFlag readOnly(state.loadReadOnly, c.readOnly);
+        ASSERT_EQ(LoadBytes(c.text, L"C:\\Jobs\\f.bpj"), c.entries);
+        EXPECT_EQ(FileText(L"C:\\Jobs\\f.bpj"), c.text) << "the file is as it was";
+        EXPECT_EQ(state.jobEntries.At(0).sectionCount, 2) << "the job is recounted";
+        EXPECT_FALSE(state.sectionCountChanged);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    EXPECT_FALSE(state.loadReadOnly);
+}
+
+// A comparison that recounts a folder leaves the flag set; the next file
+// loaded, whose counts are right, is not rewritten because of it.
+TEST_F(JobFileTest, ARecountSeenByAComparisonDoesNotRewriteTheNextFileLoaded) {
+    fs.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
+    fs.AddFile(L"C:\\Jobs\\stale.bpj",
+               Job(EntryElement(
+                   {{"FileName", "C:\\Plans\\Issue"}, {"NoOfSections", "3"}, {"PageSize", ""}})));
+    state.jobFilePath = L"C:\\Jobs\\stale.bpj";
+    state.jobEntries.Append(MakeEntry(L"C:\\Plans", L"Issue"));
+    jobFile.CompareJobWithFile();
+    ASSERT_TRUE(state.sectionCountChanged);
+
+    // Written by another program: a declaration, line breaks, indentation.
+    const std::string other = "<?xml version=\"1.0\"?>\n<configuration_file>\n  " + EntryElement() +
+                              "\n</configuration_file>\n";
+    ASSERT_EQ(LoadBytes(other, L"C:\\Jobs\\other.bpj"), 1);
+    EXPECT_EQ(FileText(L"C:\\Jobs\\other.bpj"), other) << "nothing in it was corrected";
+    EXPECT_FALSE(state.sectionCountChanged);
+}
+
 TEST_F(JobFileTest, RefreshSectionCountTouchesFolderEntriesOnly) {
     fs.AddFile(L"C:\\Plans\\Issue\\a.sheaf");
     state.jobEntries.Append(MakeEntry(L"C:\\Plans", L"Issue"));
@@ -338,12 +392,14 @@ TEST_F(JobFileTest, LoadingKeepsOrReplacesTheJobAsTheFileAllows) {
     EXPECT_EQ(state.jobFilePath, L"C:\\Jobs\\kept.bpj");
     EXPECT_EQ(jobFile.LoadJobFile(L"C:\\Jobs\\nowhere.bpj"), 0);
     EXPECT_EQ(state.jobFilePath, L"C:\\Jobs\\kept.bpj");
+    EXPECT_EQ(state.jobLoadCount, 0u) << "nothing was read";
 
     // A well-formed file without entries empties the job and takes the path.
     EXPECT_EQ(LoadBytes("<configuration_file/>", L"C:\\Jobs\\empty.bpj"), 0);
     EXPECT_TRUE(state.jobEntries.Empty());
     EXPECT_EQ(state.jobFilePath, L"C:\\Jobs\\empty.bpj");
     EXPECT_FALSE(state.missingFilesPending);
+    EXPECT_EQ(state.jobLoadCount, 1u) << "the job was replaced";
 }
 
 TEST_F(JobFileTest, LoadingListsMissingDocumentsForLater) {

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <map>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -41,6 +42,7 @@ class RecordingJobFile : public IJobFileOperations {
     RecordingJobFile(CJobState& job, IFileSystem& fs) : job_(job), fs_(fs) {}
     bool SaveJobFile(const std::wstring& path, bool showMissingReport) override {
         saves.push_back({path, showMissingReport});
+        if (throwSaves) throw std::bad_alloc();
         if (failSaves || !fs_.ReplaceFileWith(path, "<configuration_file/>\n")) return false;
         job_.jobFilePath = path;
         return true;
@@ -58,6 +60,7 @@ class RecordingJobFile : public IJobFileOperations {
     int compares = 0;
     int compareResult = kJobUnchanged;
     bool failSaves = false;
+    bool throwSaves = false;
 
   private:
     CJobState& job_;
@@ -418,6 +421,21 @@ TEST_F(JobLocationsTest, AFailedTemporarySaveRemovesOnlyTheFileItMade) {
               L"The job could not be saved.\r\n(C:\\Temp\\Issue 2.1 (2).bpj)");
 }
 
+TEST_F(JobLocationsTest, ATemporarySaveThatRaisesGivesTheJobBackItsFileAndRemovesTheReserved) {
+    AddEntry(L"C:\\Plans", L"Tower.sheafx");
+    fakes.fileSystem.AddFolder(L"C:\\Temp");
+    job.jobFilePath = L"D:\\Jobs\\week.bpj";
+    jobFile.throwSaves = true;
+
+    EXPECT_THROW(locations.SaveJob(true), std::bad_alloc);
+
+    ASSERT_EQ(jobFile.saves.size(), 1u);
+    EXPECT_EQ(jobFile.saves[0].path, L"C:\\Temp\\week.bpj");
+    EXPECT_FALSE(fakes.fileSystem.Exists(L"C:\\Temp\\week.bpj")) << "the reserved file goes";
+    EXPECT_EQ(job.jobFilePath, L"D:\\Jobs\\week.bpj");
+    EXPECT_FALSE(job.jobFileIsTemporary);
+}
+
 TEST_F(JobLocationsTest, NoTemporaryFolderCountsAsAFailedSave) {
     AddEntry(L"C:\\Plans", L"Tower.sheafx");
     fakes.fileSystem.temporaryFolder = L"";
@@ -525,6 +543,8 @@ TEST_P(PromptTest, AnswersGiveTheResults) {
     EXPECT_EQ(locations.PromptSaveChanges(), c.result);
 
     EXPECT_EQ(jobFile.saves.size(), c.saves);
+    for (const auto& save : jobFile.saves)
+        EXPECT_TRUE(save.showMissingReport) << "every save reports missing documents";
     EXPECT_EQ(dialogs.saveRequests.size(), c.dialogsShown);
     ASSERT_EQ(fakes.messageBoxes.shown.size(), c.boxes);
     const auto& question = fakes.messageBoxes.shown[0];

@@ -63,6 +63,7 @@ class ScriptedJobFile : public IJobFileOperations, public IJobFileLoader {
     struct Load {
         std::wstring path;
         bool checkFilesOnLoad;
+        bool loadReadOnly;
     };
 
     ScriptedJobFile(CJobState& job, IFileSystem& fs) : job_(job), fs_(fs) {}
@@ -78,7 +79,7 @@ class ScriptedJobFile : public IJobFileOperations, public IJobFileLoader {
         return compareResult;
     }
     int LoadJobFile(const std::wstring& path) override {
-        loads.push_back({path, job_.checkFilesOnLoad});
+        loads.push_back({path, job_.checkFilesOnLoad, job_.loadReadOnly});
         auto it = outcomes.find(path);
         if (it == outcomes.end()) return 0;
         const Outcome& o = it->second;
@@ -93,6 +94,7 @@ class ScriptedJobFile : public IJobFileOperations, public IJobFileLoader {
                 job_.jobEntries.Append(e);
             }
             job_.jobFilePath = path;
+            ++job_.jobLoadCount;
         }
         if (o.result > 0 && !o.missingReport.empty()) {
             job_.missingFilesPending = true;

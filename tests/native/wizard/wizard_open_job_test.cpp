@@ -43,6 +43,8 @@ TEST_F(OpenJobTest, AJobWithEntriesIsLoadedAndThePrinterSettingsPageShown) {
     EXPECT_EQ(jobFile.loads[0].path, kWeek);
     EXPECT_TRUE(jobFile.loads[0].checkFilesOnLoad) << "documents are checked while reading";
     EXPECT_FALSE(job.checkFilesOnLoad) << "and not afterwards";
+    EXPECT_TRUE(jobFile.loads[0].loadReadOnly) << "the file is read as opened read-only";
+    EXPECT_FALSE(job.loadReadOnly);
     EXPECT_EQ(job.jobEntries.Size(), 2u);
     EXPECT_TRUE(rules.readOnlyJob());
     EXPECT_TRUE(rules.locations().readOnlyJob()) << "the save dialog hears of it";
@@ -291,6 +293,29 @@ TEST_F(OpenJobTest, TheJobsOwnFileIsReadAgainOnlyAfterDecliningToSave) {
     EXPECT_TRUE(rules.readOnlyJob());
     EXPECT_EQ(rules.currentPage(), 2);
     EXPECT_EQ(view.MessagesTo(1, UM_JOB_LOADED), 2);
+}
+
+// The job's own file, read again after the user declined to save, now holds
+// no entries: the job is emptied, and the page must show that, or its rows
+// of entries that are gone would be printed as an empty job.
+TEST_F(OpenJobTest, ReadingTheJobsOwnFileAgainThatNowHoldsNoEntriesShowsTheEmptiedJob) {
+    OpenJob(kWeek, false, 2);
+    rules.OnBack();
+    ASSERT_EQ(view.MessagesTo(1, UM_JOB_LOADED), 1);
+    boxes.shown.clear();
+    jobFile.compareResult = IJobFileOperations::kJobChanged;
+    boxes.answers.push_back(mb::kAnswerNo);
+    ScriptLoad(kWeek, 0, /*emptiesJob=*/true);
+    Choose(kWeek, false);
+
+    rules.OnOpenJob();
+
+    ASSERT_EQ(jobFile.loads.size(), 2u);
+    EXPECT_TRUE(job.jobEntries.Empty());
+    EXPECT_EQ(view.MessagesTo(1, UM_JOB_LOADED), 2) << "the page rebuilds its list";
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, L"Not a job file.");
+    EXPECT_EQ(rules.currentPage(), 1);
 }
 
 TEST_F(OpenJobTest, ReadingTheJobsOwnFileAgainThatNowFailsKeepsTheReadOnlyState) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -189,6 +190,83 @@ TEST_F(DialogsTest, ANewJobOpensInItsInitialFolderWithTheProposedName) {
     EXPECT_EQ(choice.result, dialog::kOk);
     EXPECT_TRUE(SameIgnoringCase(choice.path, folder + L"\\Tower.bpj")) << choice.path;
     ::DeleteFileW((folder + L"\\Tower.bpj").c_str());
+}
+
+// A file the system marks read-only cannot take the job: the dialog says
+// so, asks no overwrite question for it, and stays open.
+TEST_F(DialogsTest, AFileMarkedReadOnlyIsNotSavedOver) {
+    const std::wstring locked = folder + L"\\locked.bpj";
+    HANDLE file = ::CreateFileW(locked.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_READONLY, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    SaveJobFileRequest request = ReadOnlyJobRequest();
+    request.readOnlyJob = false;
+    bool stayedOpen = false;
+    const SaveJobFileChoice choice = Run([&] { return dialogs.ShowSaveDialog(request); },
+                                         [&](Driver& d, HWND dialog) {
+                                             d.Type(dialog, L"locked.bpj");
+                                             d.Press(dialog, IDOK);
+                                             // Yes to any overwrite question; the
+                                             // refusal is answered with OK.
+                                             for (int i = 0; i < 3; ++i) {
+                                                 HWND box = d.WaitForBoxOrClose(dialog);
+                                                 if (box == nullptr) return;
+                                                 const bool question =
+                                                     ::GetDlgItem(box, IDYES) != nullptr;
+                                                 d.Answer(box, dialog, question ? IDYES : IDOK);
+                                                 if (!question) break;
+                                             }
+                                             stayedOpen = ::IsWindow(dialog) != FALSE;
+                                             d.Press(dialog, IDCANCEL);
+                                             d.WaitForBoxOrClose(dialog);
+                                         });
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(locked.c_str());
+
+    EXPECT_EQ(driver_.failure, "");
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(driver_.boxes.size(), 1u) << "the refusal, without an overwrite question first";
+    EXPECT_FALSE(driver_.boxes[0].question);
+    EXPECT_EQ(driver_.boxes[0].caption, kCaption);
+    EXPECT_EQ(driver_.boxes[0].text,
+              strings.ResourceString(IDS_READONLY_FILE) + L"\r\n(" + folder + L"\\locked.bpj)");
+    EXPECT_EQ(choice.result, dialog::kCancel) << choice.path;
+}
+
+// Message boxes that cannot be shown: the name check fails with them.
+class FailingBoxes : public IMessageBoxes {
+  public:
+    int Show(WindowHandle, const std::wstring&, const std::wstring&, std::uint32_t) override {
+        called = true;
+        throw std::runtime_error("no message box");
+    }
+    std::atomic<bool> called{false};
+};
+
+// A check that fails must not let the job's own file through: the name is
+// refused, and the user can still pick another one.
+TEST_F(DialogsTest, ANameCheckThatFailsRefusesTheName) {
+    FailingBoxes failing;
+    CJobFileDialogs failingDialogs{strings, failing};
+    const SaveJobFileChoice choice =
+        Run([&] { return failingDialogs.ShowSaveDialog(ReadOnlyJobRequest()); },
+            [&](Driver& d, HWND dialog) {
+                d.Type(dialog, L"week.bpj");
+                d.Press(dialog, IDOK);
+                const auto end = std::chrono::steady_clock::now() + kWait;
+                while (!failing.called && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(20ms);
+                if (!failing.called) return d.Fail(dialog, "the name was not checked");
+                d.Type(dialog, L"week2.bpj");
+                d.Press(dialog, IDOK);
+                if (d.WaitForBoxOrClose(dialog) != nullptr) d.Fail(dialog, "a message box");
+            });
+
+    EXPECT_EQ(driver_.failure, "");
+    EXPECT_TRUE(failing.called);
+    EXPECT_EQ(choice.result, dialog::kOk);
+    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
 }
 
 TEST_F(DialogsTest, CancellingTheSaveDialogGivesCancel) {

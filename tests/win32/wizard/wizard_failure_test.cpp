@@ -1,4 +1,5 @@
-// An error raised inside the running wizard (here: out of memory while the
+// A frame whose dialog cannot be made ends the run with -1, which hands
+// nothing off. An error raised inside the running wizard (here: out of memory while the
 // job is compared with its file at the finishing step) ends the modal run,
 // takes the frame and its pages down, leaves the host's window alone, and
 // reaches the caller of ShowBatchPrintUI with nothing handed off; the
@@ -14,6 +15,8 @@
 #include "interface/win32_platform.h"
 #include "interface/wizard_services.h"
 #include "model/record_errors.h"
+#include "platform/fake/fake_message_boxes.h"
+#include "platform/fake/fake_processes.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
 #include "ui/readonly_file_dialog.h"
@@ -117,6 +120,60 @@ TEST(WizardFailureTest, AnErrorInsideTheWizardEndsItAndReachesTheCallerWithNothi
     EXPECT_EQ(app.onFinished, nullptr);
     EXPECT_EQ(finishedCalls, 0);
     ::DestroyWindow(host);
+}
+
+// The frame is made from dialog template 1005 of the current resource
+// module; a module without it (the test itself) makes no frame, and the run
+// ends with -1. A job that would print is not handed off all the same.
+TEST(WizardFailureTest, AFrameThatCannotBeMadeHandsNothingOff) {
+    Win32Platform real;
+    // Nothing of a print escapes the test: the printing instance and any
+    // message are recorded only.
+    FakeProcesses processes;
+    FakeMessageBoxes boxes;
+    Platform platform = real.platform();
+    platform.processes = &processes;
+    platform.messageBoxes = &boxes;
+    const auto self = reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr));
+    CSheafBatchPrintApp app(platform, self);
+    app.InitInstance();
+    const std::wstring folder = win32test::ExecutableFolder();
+    const std::wstring document = folder + L"sbp-frame-failure.sheaf";
+    HANDLE file = ::CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    CBatchPrintProp entry;
+    SetString(entry.fileName, L"sbp-frame-failure.sheaf");
+    SetString(entry.folder, folder.substr(0, folder.size() - 1).c_str());
+    app.jobEntries.Append(entry);
+    ASSERT_EQ(app.CountJobDocuments(false), 1) << "a job that would print";
+
+    CJobFileDialogs dialogs(app, boxes);
+    CWizardServices services(app, dialogs);
+    const WizardFrameContext context = services.Context();
+    const PrinterSettingsContext printerSettings = services.PrinterSettings();
+    int wizardResult = 0;
+    app.runWizard = [&](WindowHandle parent) {
+        wizardResult =
+            RunBatchPrintWizard(context, app.defaultProps.common, printerSettings, parent);
+        return wizardResult;
+    };
+
+    CommonPrintProperties settings{};
+    bool result = true;
+    {
+        CResourceHandleScope module(reinterpret_cast<HINSTANCE>(self));
+        result = app.ShowBatchPrintUI(0, &settings, &CountFinished);
+    }
+    ::DeleteFileW(document.c_str());
+
+    EXPECT_EQ(wizardResult, -1) << "no frame was made";
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(processes.started.empty());
+    EXPECT_FALSE(app.sharedRecord);
+    EXPECT_EQ(app.onFinished, nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
