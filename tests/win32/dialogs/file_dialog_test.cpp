@@ -266,7 +266,7 @@ TEST_F(DialogsTest, ANameCheckThatFailsRefusesTheName) {
     EXPECT_EQ(driver_.failure, "");
     EXPECT_TRUE(failing.called);
     EXPECT_EQ(choice.result, dialog::kOk);
-    EXPECT_TRUE(SamePathIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
+    EXPECT_TRUE(SameIgnoringCase(choice.path, folder + L"\\week2.bpj")) << choice.path;
 }
 
 TEST_F(DialogsTest, CancellingTheSaveDialogGivesCancel) {
