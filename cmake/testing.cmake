@@ -12,18 +12,25 @@ endforeach()
 include(CTest)
 include(GoogleTest)
 
-# sbp_add_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [FIXTURES f])
+# sbp_add_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [FIXTURES f]
+#              [RESOURCE_LOCK r])
 # Every test gets a timeout, so a window or message box that nobody answers
 # can never hang a run. FIXTURES names the one fixture the tests need set up
-# first (discovered tests cannot take a list of them).
+# first (discovered tests cannot take a list of them). RESOURCE_LOCK names
+# what the tests need for themselves while tests run in parallel (each in a
+# test environment of its own, scripts/with-test-env): print_spooler for
+# tests that print to the test spooler or count what it printed.
 function(sbp_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;FIXTURES" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;FIXTURES;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   set(T_FIXTURES_PROPERTY "")
   if(T_FIXTURES)
     set(T_FIXTURES_PROPERTY FIXTURES_REQUIRED ${T_FIXTURES})
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND T_FIXTURES_PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
