@@ -55,6 +55,7 @@ class HashedFiles : public IFileSystem {
     bool FindsAny(const std::wstring& pattern) override { return !FindEntries(pattern).empty(); }
     bool MakeDirectory(const std::wstring&) override { return false; }
     bool RemoveFile(const std::wstring&) override { return false; }
+    bool CreateNewFile(const std::wstring&) override { return false; }
     std::wstring TemporaryFolder() override { return L"C:\\Temp\\"; }
     std::optional<std::string> ReadFileBytes(const std::wstring&, std::size_t) override {
         return std::nullopt;
