@@ -140,13 +140,14 @@ class PdfFolder {
             if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
             std::this_thread::sleep_for(200ms);
         }
-        // The backend writes a file whole only at its end.
-        std::this_thread::sleep_for(500ms);
         std::sort(pdfs.begin(), pdfs.end(),
                   [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
-        for (Pdf& pdf : pdfs)
+        for (Pdf& pdf : pdfs) {
+            // A file shows up before the backend has written it to its end.
+            EXPECT_TRUE(poppler::WaitUntilWrittenWhole(pdf.path)) << pdf.path;
             if (std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_))
                 pdf.info = *info;
+        }
         return pdfs;
     }
     const std::wstring& scratch() const { return scratch_; }
