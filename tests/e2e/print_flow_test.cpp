@@ -302,8 +302,8 @@ TEST_F(PrintFlowTest, SettingsChangedInTheWizardReachThePdfsOfTheHostsPrintingIn
     // The callback says the print ended, once.
     EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == 1; }, 20s))
         << Narrow(host.Status());
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(EndedCount(host.Status()), 1) << "counted once: " << Narrow(host.Status());
+    EXPECT_FALSE(e2e::WaitUntil([&] { return EndedCount(host.Status()) != 1; }, 500ms))
+        << "counted once: " << Narrow(host.Status());
 }
 
 }  // namespace
