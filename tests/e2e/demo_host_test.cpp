@@ -132,7 +132,7 @@ Picture Sample(HWND window) {
 }
 
 void Shoot(HWND window, const std::wstring& name) {
-    std::this_thread::sleep_for(400ms);  // let it finish painting
+    EXPECT_TRUE(win32test::WaitUntilPainted(window));
     RECT rect{};
     ::GetWindowRect(window, &rect);
     const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
@@ -179,8 +179,12 @@ TEST(DemoHostWindow, ShowsTheSheetsOfADocumentOpenedThroughItsDialogAndPagesThro
     ASSERT_GT(count, 2) << "the sample has many sheets";
     EXPECT_EQ(first, Status(1, count, kManySheets));
     EXPECT_EQ(host.Title(), std::wstring(kManySheets) + L" - " + kViewerWindowTitle);
-    std::this_thread::sleep_for(400ms);
-    const Picture sheet = Sample(host.control());
+    Picture sheet;
+    // The status changes before the control has drawn the sheet.
+    e2e::WaitUntil([&] {
+        sheet = Sample(host.control());
+        return sheet.white > sheet.points / 20 && sheet.white < sheet.points;
+    });
     EXPECT_GT(sheet.white, sheet.points / 20) << "the sheet's paper is drawn";
     EXPECT_LT(sheet.white, sheet.points) << "on the control's grey";
     Shoot(host.window(), L"demo-host-sheet-1");
@@ -206,8 +210,8 @@ TEST(DemoHostWindow, ShowsTheSheetsOfADocumentOpenedThroughItsDialogAndPagesThro
     ASSERT_TRUE(OpenThroughTheDialog(host, SamplesFolder() + L"\\" + kSitePlan));
     ASSERT_TRUE(host.WaitForStatusStart(kFirstSheet));
     EXPECT_NE(host.Status().find(kSitePlan), std::wstring::npos);
-    std::this_thread::sleep_for(400ms);
-    EXPECT_NE(Sample(host.control()).colours, sheet.colours) << "the new document is drawn";
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Sample(host.control()).colours != sheet.colours; }))
+        << "the new document is drawn";
 }
 
 // How many times the status says the callback came: 0 while a print runs,
@@ -254,7 +258,8 @@ TEST(DemoHostWindow, BatchPrintOpensTheWizardOverTheWindowAndTheCallbackSaysWhen
     ASSERT_NE(host.window(), nullptr);
     // Nothing was printed yet: cancelling has no callback to call.
     host.Command(kCommandCancelBatchPrint);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(e2e::WaitUntil(
+        [&] { return host.Status() != L"No document open. Open one with File > Open."; }, 300ms));
     EXPECT_EQ(host.Status(), L"No document open. Open one with File > Open.");
 
     // The wizard comes up over the host's window, which it disables;
@@ -299,7 +304,7 @@ TEST(DemoHostWindow, BatchPrintOpensTheWizardOverTheWindowAndTheCallbackSaysWhen
     if (EndedCount(host.Status()) < 1) host.Command(kCommandCancelBatchPrint);
     EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == 1; }))
         << Narrow(host.Status());
-    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(e2e::WaitUntil([&] { return EndedCount(host.Status()) != 1; }, 500ms));
     EXPECT_EQ(EndedCount(host.Status()), 1) << "counted once: " << Narrow(host.Status());
     ::DeleteFileW(job.c_str());
     ::DeleteFileW(log.c_str());

@@ -140,13 +140,14 @@ class PdfFolder {
             if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
             std::this_thread::sleep_for(200ms);
         }
-        // The backend writes a file whole only at its end.
-        std::this_thread::sleep_for(500ms);
         std::sort(pdfs.begin(), pdfs.end(),
                   [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
-        for (Pdf& pdf : pdfs)
+        for (Pdf& pdf : pdfs) {
+            // A file shows up before the backend has written it to its end.
+            EXPECT_TRUE(poppler::WaitUntilWrittenWhole(pdf.path)) << pdf.path;
             if (std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_))
                 pdf.info = *info;
+        }
         return pdfs;
     }
     const std::wstring& scratch() const { return scratch_; }
@@ -301,8 +302,8 @@ TEST_F(PrintFlowTest, SettingsChangedInTheWizardReachThePdfsOfTheHostsPrintingIn
     // The callback says the print ended, once.
     EXPECT_TRUE(e2e::WaitUntil([&] { return EndedCount(host.Status()) == 1; }, 20s))
         << Narrow(host.Status());
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(EndedCount(host.Status()), 1) << "counted once: " << Narrow(host.Status());
+    EXPECT_FALSE(e2e::WaitUntil([&] { return EndedCount(host.Status()) != 1; }, 500ms))
+        << "counted once: " << Narrow(host.Status());
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ class PrinterSettingsFlowTest : public ::testing::TestWithParam<std::wstring> {
     }
 
     void Shoot(const std::wstring& name) {
-        std::this_thread::sleep_for(400ms);
+        EXPECT_TRUE(win32test::WaitUntilPainted(driver_->frame()));
         RECT rect{};
         ::GetWindowRect(driver_->frame(), &rect);
         const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
@@ -340,8 +340,9 @@ TEST_P(PrinterSettingsFlowTest, ABurstOfRequestsOpensTheDialogOnce) {
     HWND dialog = WaitForPrintSettingsDialog();
     ASSERT_NE(dialog, nullptr);
     // Requests that arrive while it is open are dropped as well.
+    // The click queues behind them on the page's thread, so they all reach
+    // the page while the dialog is open.
     for (int i = 0; i < 3; ++i) ::PostMessageW(page, UM_EDIT_PRINT_SETTINGS, 0, 0);
-    std::this_thread::sleep_for(300ms);
     ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(dialog); }));
     EXPECT_EQ(WaitForPrintSettingsDialog(1500ms), nullptr) << "no second dialog follows";

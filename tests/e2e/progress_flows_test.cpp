@@ -254,7 +254,7 @@ class ProgressFlowTest : public ::testing::Test {
     // The host is called back once, and no more in the second after.
     void ExpectOneCallback() {
         EXPECT_TRUE(e2e::WaitUntil([&] { return Callbacks() >= 1; }));
-        std::this_thread::sleep_for(1s);
+        EXPECT_FALSE(e2e::WaitUntil([&] { return Callbacks() != 1; }, 1s));
         EXPECT_EQ(Callbacks(), 1);
     }
     // The printing instance of the print started last.
@@ -275,7 +275,7 @@ class ProgressFlowTest : public ::testing::Test {
     }
 
     void Shoot(HWND window, const std::wstring& name) {
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(win32test::WaitUntilPainted(window));
         RECT rect{};
         ::GetWindowRect(window, &rect);
         const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
@@ -432,7 +432,11 @@ TEST_F(ProgressFlowTest, CancelAsksAndOnlyOkStopsPrinting) {
     EXPECT_EQ(question.buttons, (std::vector<int>{IDOK, IDCANCEL}));
     Shoot(question.window, L"stop-printing-question");
     ASSERT_TRUE(driver_->Answer(question, IDCANCEL));
-    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(e2e::WaitUntil(
+        [&] {
+            return !::IsWindowVisible(dialog) || host_->HasLine(L"stopped") || Callbacks() != 0;
+        },
+        1s));
     EXPECT_TRUE(::IsWindowVisible(dialog)) << "printing and polling go on";
     EXPECT_FALSE(host_->HasLine(L"stopped"));
     EXPECT_EQ(Callbacks(), 0);

@@ -56,6 +56,7 @@ class SelectionPageDriver {
   public:
     static constexpr std::size_t kTextOffset = 1024;
     static constexpr int kTextChars = 1024;
+    static constexpr WPARAM kSettleMarks[2] = {97, 98};
 
     SelectionPageDriver(const WizardDriver& wizard, DWORD processId)
         : wizard_(wizard), block_(processId) {}
@@ -115,16 +116,36 @@ class SelectionPageDriver {
         const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         ::PostMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
         ::PostMessageW(Tree(), WM_LBUTTONUP, keys, point);
-        // Sent after the posted clicks, so it returns once they are handled.
-        ::SendMessageW(Tree(), WM_NULL, 0, 0);
-        return true;
+        return Settle();
     }
 
-    // The page's buttons, as a user clicks them; false when disabled.
+    // The page's buttons, as a user clicks them; false when disabled. Returns
+    // once the click is handled (or a window it opened runs its own loop).
     bool Press(int id) const {
         HWND button = ::GetDlgItem(Page(), id);
         if (!::IsWindowEnabled(button)) return false;
         ::PostMessageW(button, BM_CLICK, 0, 0);
+        return Settle();
+    }
+
+    // Waits until the page's thread has handled every message posted to it
+    // so far, and what those handlers posted in turn. A sent message is no
+    // such mark: a thread takes sent messages before posted ones (and the
+    // tree takes them inside its own mouse tracking), so a send returns
+    // before the posted clicks are handled, the more often the busier the
+    // machine. A posted one queues behind them: the tree's scroll time, which
+    // matters only while dragging, is set to a new value and read back.
+    bool Settle() const {
+        for (int round = 0; round < 2; ++round) {
+            const auto was = ::SendMessageW(Tree(), TVM_GETSCROLLTIME, 0, 0);
+            const WPARAM mark = was == kSettleMarks[0] ? kSettleMarks[1] : kSettleMarks[0];
+            if (!::PostMessageW(Tree(), TVM_SETSCROLLTIME, mark, 0)) return false;
+            if (!WaitUntil([&] {
+                    return ::SendMessageW(Tree(), TVM_GETSCROLLTIME, 0, 0) ==
+                           static_cast<LRESULT>(mark);
+                }))
+                return false;
+        }
         return true;
     }
     // Add, then waits until the command is over (the tree enabled again).

@@ -141,8 +141,10 @@ class HostedWizardTest : public ::testing::Test {
     // Saves the frame, and the box over it when there is one, as the user
     // sees them.
     void Shoot(const std::wstring& name, HWND box = nullptr) {
-        // Let the windows finish painting first.
-        std::this_thread::sleep_for(400ms);
+        EXPECT_TRUE(win32test::WaitUntilPainted(driver_->frame()));
+        if (box != nullptr) {
+            EXPECT_TRUE(win32test::WaitUntilPainted(box));
+        }
         RECT rect{};
         ::GetWindowRect(driver_->frame(), &rect);
         if (box != nullptr) {
@@ -748,7 +750,7 @@ TEST(HighDpiFlowTest, TheFrameGrowsWithTheSystemDpi) {
         e2e::WizardDriver driver(host.processId());
         host.Show();
         if (driver.WaitForWizard() == nullptr || !driver.WaitForPage(0)) return 0L;
-        std::this_thread::sleep_for(400ms);
+        EXPECT_TRUE(win32test::WaitUntilPainted(driver.frame()));
         RECT rect{};
         ::GetWindowRect(driver.frame(), &rect);
         if (shot != nullptr) {

@@ -53,6 +53,37 @@ inline std::wstring WindowText(HWND window) {
     return buffer;
 }
 
+// Clears *clean (a bool) when a visible child has something left to paint.
+inline BOOL CALLBACK ClearWhenLeftToPaint(HWND child, LPARAM clean) {
+    if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE))
+        *reinterpret_cast<bool*>(clean) = false;
+    return TRUE;
+}
+
+// Waits (bounded) until window, of any thread or process, shows what it
+// has to paint: no part of it or of its children is left to paint, and its
+// thread is back in its message loop, so that a paint it had begun is over.
+// For screenshots and pixels read from the screen.
+inline bool WaitUntilPainted(HWND window,
+                             std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+    const auto settled = [window] {
+        if (!::IsWindow(window)) return false;
+        bool clean = ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
+        ::EnumChildWindows(window, ClearWhenLeftToPaint, reinterpret_cast<LPARAM>(&clean));
+        return clean;
+    };
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end) {
+        DWORD_PTR ignored = 0;
+        if (settled() &&
+            ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0 &&
+            settled())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // Waits for a top-level dialog (a message box) with the given title, reads
 // its text, then presses the given button. Everything is bounded in time.
 class MessageBoxAnswerer {

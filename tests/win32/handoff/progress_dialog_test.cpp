@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // Pumps this thread's messages until done or the time is up.
 template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds wait = 5s) {
+bool PumpUntil(Done done, std::chrono::milliseconds wait = 20s) {
     const auto end = std::chrono::steady_clock::now() + wait;
     while (!done() && std::chrono::steady_clock::now() < end) {
         MSG message{};

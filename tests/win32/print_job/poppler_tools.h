@@ -50,6 +50,24 @@ inline std::optional<std::string> ReadWholeFile(const std::wstring& path) {
     return text.str();
 }
 
+// Whether the PDF at pdf (the machine's path) is written to its end: the
+// backend writes the cross-reference table and the end-of-file mark last.
+inline bool WrittenWhole(const std::string& pdf) {
+    const std::optional<std::string> bytes = ReadWholeFile(WindowsPath(pdf));
+    if (!bytes) return false;
+    const std::size_t end = bytes->find_last_not_of(" \r\n");
+    return end != std::string::npos && end >= 4 && bytes->compare(end - 4, 5, "%%EOF") == 0;
+}
+
+// Waits (bounded) until the PDF is written to its end.
+inline bool WaitUntilWrittenWhole(const std::string& pdf) {
+    for (int waited = 0; waited < 60000; waited += 50) {
+        if (WrittenWhole(pdf)) return true;
+        ::Sleep(50);
+    }
+    return WrittenWhole(pdf);
+}
+
 // Runs a shell command line of the machine and returns its output; nullopt
 // when it cannot be started or gives nothing within 60 s. Wine does not let
 // us wait for such a program, so its output is written aside and moved to

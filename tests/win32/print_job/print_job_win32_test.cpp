@@ -180,11 +180,11 @@ class PrintJobWin32Test : public ::testing::Test {
             if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        // The backend writes a file whole only at its end: give the last one time.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::sort(pdfs.begin(), pdfs.end(),
                   [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
         for (Pdf& pdf : pdfs) {
+            // A file shows up before the backend has written it to its end.
+            EXPECT_TRUE(poppler::WaitUntilWrittenWhole(pdf.path)) << pdf.path;
             std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_);
             EXPECT_TRUE(info) << pdf.path;
             if (info) pdf.info = *info;

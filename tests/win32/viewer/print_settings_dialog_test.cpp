@@ -166,14 +166,14 @@ class PrintSettingsDialogTest : public ::testing::Test {
             ownerDisabled = !::IsWindowEnabled(frame.get());
             owner = ::GetWindow(dialog, GW_OWNER);
             script(dialog);
-            if (!WaitUntil([&] { return !::IsWindow(dialog); }, 10s)) {
+            if (!WaitUntil([&] { return !::IsWindow(dialog); })) {
                 failure = "the dialog stayed open";
                 // A message box over it blocks it: answered first.
                 for (int attempt = 0; attempt < 5; ++attempt) {
                     HWND box = OwnedBox(dialog);
                     if (box == nullptr) break;
                     ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-                    WaitUntil([&] { return !::IsWindow(box); }, 2s);
+                    WaitUntil([&] { return !::IsWindow(box); });
                 }
                 ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             }
@@ -241,7 +241,7 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
         ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ALIGNMENT, CBN_SELCHANGE),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_ALIGNMENT)));
         ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(win32test::WaitUntilPainted(dialog));
         const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
         std::error_code ignored;
         std::filesystem::create_directories(shots, ignored);
@@ -429,12 +429,12 @@ TEST_F(PrintSettingsDialogTest, RefusesValuesThatCannotBePrintedAndKeepsTheDialo
             ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
             // The box carries the dialog's title too: the one the dialog owns.
             HWND box = nullptr;
-            WaitUntil([&] { return (box = OwnedBox(dialog)) != nullptr; }, 10s);
+            WaitUntil([&] { return (box = OwnedBox(dialog)) != nullptr; });
             if (box == nullptr) return;
             warning = Text(::GetDlgItem(box, 0xFFFF));
             ::PostMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-            WaitUntil([&] { return !::IsWindow(box); }, 5s);
-            WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }, 5s);
+            WaitUntil([&] { return !::IsWindow(box); });
+            WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; });
             stillOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
             ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
         });

@@ -101,16 +101,14 @@ class MSTreeCtrlTest : public ::testing::Test {
     TreeItem Insert(TreeItem parent, const wchar_t* label) {
         return page_.tree.InsertItem(parent, ITreeStore::Place::Last, {label, 1, 0, false});
     }
+    // Handles every message queued for this thread, and what their handlers
+    // queue in turn.
     static void Pump() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
         MSG message;
-        do {
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            ::Sleep(5);
-        } while (std::chrono::steady_clock::now() < until);
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
     }
     LPARAM PointOn(TreeItem item, int dx = 0) {
         // The item goes in where the rectangle comes out.

@@ -63,15 +63,13 @@ class RecordOwner : public ISharedRecordOwner {
     std::unique_ptr<CSharedRecord> holder_;
 };
 
-void Pump(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        std::this_thread::sleep_for(10ms);
+// Handles every message queued for this thread, and what their handlers
+// queue in turn.
+void PumpPending() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
     }
 }
 
@@ -185,7 +183,7 @@ TEST_P(NoDialogTest, ARequestThatCannotReachTheHostsDialogIsReportedOnceAndChang
     fakes_.sharedMemory.failMap = GetParam().recordWithoutView;
     ShowPage(GetParam().controlMissing ? kNoSuchControl : CLSID_MeridanViewer);
     for (int i = 0; i < 3; ++i) ::PostMessageW(page_->GetSafeHwnd(), UM_EDIT_PRINT_SETTINGS, 0, 0);
-    Pump(400ms);
+    PumpPending();
 
     ASSERT_EQ(fakes_.messageBoxes.shown.size(), 1u) << "a burst is one request";
     EXPECT_EQ(fakes_.messageBoxes.shown[0].text,
