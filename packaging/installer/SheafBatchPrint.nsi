@@ -347,12 +347,16 @@ Section "Uninstall"
     StrCpy $1 "user"
   ${EndIf}
   ExecWait '"$SYSDIR\regsvr32.exe" /s /u /n /i:$1 "$INSTDIR\SheafMeridanViewer.dll"' $0
+  ; The user's class list may have been made for the control alone.
+  ${If} $AllUsers != 1
+    DeleteRegKey /ifempty HKCU "Software\Classes\CLSID"
+    DeleteRegKey /ifempty HKCU "Software\Classes"
+  ${EndIf}
 
   ; Only what setup installed; a file of the user's keeps its folder.
   !include "${UNFILES}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
   ${If} $RemoveSettings == 1
     DeleteRegValue HKCU "${PRINTING_KEY}" "BatchPrint"
@@ -370,5 +374,11 @@ Section "Uninstall"
     DeleteRegKey /ifempty HKCU "${PRODUCT_SETTINGS_KEY}"
     DeleteRegKey /ifempty HKCU "Software\Vantrel\Plansight"
     DeleteRegKey /ifempty HKCU "Software\Vantrel"
+  ${EndIf}
+  ; Last, so that whoever waits for the uninstaller sees it done; a
+  ; user's list of uninstall entries may have been made for this one alone.
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${If} $AllUsers != 1
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   ${EndIf}
 SectionEnd
