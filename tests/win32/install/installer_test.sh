@@ -15,6 +15,11 @@
 # SBP_CUPS_PDF_FOLDER). Each check prints "ok: ..." or "FAIL: ..."; the case
 # fails at the first FAIL.
 set -uo pipefail
+# With several test environments, scripts/with-test-env puts a wine first in
+# PATH that runs each program in a prefix of its own choosing; these cases
+# make fresh prefixes of their own, so they run Wine itself.
+real_wine=${SBP_WINE:-wine}
+wine() { command "$real_wine" "$@"; }
 case_name=${1:?case}
 build=$(cd "${2:?win32 tree}" && pwd)
 work=${3:?work folder}
