@@ -12,3 +12,4 @@ add_library(SheafBatchPrint SHARED
 )
 set_target_properties(SheafBatchPrint PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 target_link_libraries(SheafBatchPrint PRIVATE sbp_module_runtime sbp_app sbp_ui sbp_wizard_win32 sbp_platform_win32)
+target_include_directories(SheafBatchPrint PRIVATE ${SBP_ROOT}/resources/common ${SBP_GENERATED_DIR})
