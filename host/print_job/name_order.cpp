@@ -36,13 +36,3 @@ int CPlainNameOrder::Compare(const std::wstring& a, const std::wstring& b) {
     if (j < b.size()) return -1;
     return 0;
 }
-
-bool CPlainNameOrder::SameName(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = std::towupper(static_cast<std::wint_t>(a[i]));
-        const auto y = std::towupper(static_cast<std::wint_t>(b[i]));
-        if (x != y) return false;
-    }
-    return true;
-}

@@ -14,6 +14,7 @@
 #include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_page_range.h"
 #include "sheaf/sheaf_renderer.h"
+#include "text/ordinal_case.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ std::wstring LastComponent(const std::wstring& path) {
 
 // Whether the log would be written over the job itself (a job saved as
 // "week.log").
-bool LogPathIsJobPath(INameOrder& names, const std::wstring& logPath, const std::wstring& jobPath) {
-    return names.SameName(logPath, jobPath);
+// The same file as the module decides it: ordinal, ignoring case over the
+// whole basic plane.
+bool LogPathIsJobPath(const std::wstring& logPath, const std::wstring& jobPath) {
+    return SameIgnoringCase(logPath, jobPath);
 }
 
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
@@ -436,7 +439,7 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
     } else if (!readable) {
         result.noLogReason =
             L"the job file could not be read, and " + logPath + L" may be a file of its own";
-    } else if (LogPathIsJobPath(services.nameOrder, logPath, jobPath)) {
+    } else if (LogPathIsJobPath(logPath, jobPath)) {
         result.noLogReason = L"its path " + logPath + L" is the job file's own";
     } else {
         result.logPath = logPath;

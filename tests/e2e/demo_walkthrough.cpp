@@ -141,7 +141,8 @@ class CWalkthrough {
     }
 
     void Shoot(HWND window, const std::wstring& name) {
-        std::this_thread::sleep_for(400ms);  // let it finish painting
+        if (!win32test::WaitUntilPainted(window))
+            Say("(" + Narrow(name) + " had not finished painting)");
         RECT rect{};
         ::GetWindowRect(window, &rect);
         const std::wstring path = shots_ + L"\\" + name + L".png";

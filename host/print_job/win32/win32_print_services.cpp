@@ -9,11 +9,6 @@ int CShellNameOrder::Compare(const std::wstring& a, const std::wstring& b) {
     return ::StrCmpLogicalW(a.c_str(), b.c_str());
 }
 
-bool CShellNameOrder::SameName(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 std::int64_t CWin32PrintClock::Milliseconds() {
     return static_cast<std::int64_t>(::GetTickCount64());
 }

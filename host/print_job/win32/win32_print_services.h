@@ -8,8 +8,6 @@
 class CShellNameOrder : public INameOrder {
   public:
     int Compare(const std::wstring& a, const std::wstring& b) override;
-    // Ordinal, ignoring case as the file system does, over all of Unicode.
-    bool SameName(const std::wstring& a, const std::wstring& b) override;
 };
 
 class CWin32PrintClock : public IPrintClock {
