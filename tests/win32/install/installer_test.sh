@@ -284,7 +284,7 @@ case $case_name in
     ok "1.0.0.0 over 99.0.0.0: refused with exit code 2"
     # While the demo host runs from the install folder, setup and the
     # uninstaller refuse.
-    (cd "$folder" && exec wine ./SheafViewerDemo.exe >>"$log" 2>&1 </dev/null) &
+    (cd "$folder" && exec "$real_wine" ./SheafViewerDemo.exe >>"$log" 2>&1 </dev/null) &
     background+=($!)
     tries=0
     until (cd "$folder" && wine ./SheafInstallCheck.exe "$folder_windows" >/dev/null 2>>"$log" </dev/null); [ $? -eq 1 ]; do
@@ -317,7 +317,7 @@ case $case_name in
     # the control by its registration.
     host_dir=$WINEPREFIX/drive_c/host
     mkdir -p "$host_dir" && cp "$kit_root/build/minimal_host.exe" "$host_dir/"
-    (cd "$host_dir" && WINEPATH="$folder_windows" exec wine ./minimal_host.exe >>"$log" 2>&1 </dev/null) &
+    (cd "$host_dir" && WINEPATH="$folder_windows" exec "$real_wine" ./minimal_host.exe >>"$log" 2>&1 </dev/null) &
     background+=($!)
     wine "$build/bin/wizard_probe.exe" minimal_host.exe 60 >"$work/$case_name/probe.txt" 2>>"$log" </dev/null
     code=$?
