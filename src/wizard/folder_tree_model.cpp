@@ -93,7 +93,18 @@ void CFolderTreeModel::OnItemExpanding(TreeItem node) {
     PopulateNode(node, GetNodePath(node));
 }
 
-void CFolderTreeModel::OnItemCollapsing(TreeItem node) { DeleteChildNodes(node); }
+void CFolderTreeModel::OnItemCollapsing(TreeItem node) {
+    // A collapse of our own making, should the control announce it.
+    if (collapsing_) return;
+    const ScopedFlag collapsing(collapsing_);
+    const bool hasChildren = tree_.HasChildren(node);
+    // Collapsed first: the control drops the expand button of an expanded
+    // item whose children are deleted, and keeps it marked expanded.
+    tree_.Collapse(node);
+    DeleteChildNodes(node);
+    // Deleting the last child took the indicator away.
+    tree_.SetHasChildren(node, hasChildren);
+}
 
 bool CFolderTreeModel::PopulateNode(TreeItem node, const std::wstring& path) {
     const bool isRoot = tree_.Parent(node) == kNoTreeItem;
@@ -192,6 +203,11 @@ void CFolderTreeModel::DeleteNode(TreeItem node) {
 }
 
 void CFolderTreeModel::DeleteChildNodes(TreeItem node) {
+    const RedrawPause pause(tree_);
+    DeleteDescendants(node);
+}
+
+void CFolderTreeModel::DeleteDescendants(TreeItem node) {
     TreeItem at = tree_.FirstChild(node);
     while (at != kNoTreeItem) {
         for (TreeItem child = tree_.FirstChild(at); child != kNoTreeItem;
@@ -207,8 +223,9 @@ void CFolderTreeModel::DeleteChildNodes(TreeItem node) {
 }
 
 void CFolderTreeModel::DeleteAllNodes() {
+    const RedrawPause pause(tree_);
     for (TreeItem top = tree_.Root(); top != kNoTreeItem; top = tree_.Root()) {
-        DeleteChildNodes(top);
+        DeleteDescendants(top);
         DeleteNode(top);
     }
 }

@@ -132,6 +132,16 @@ void CMSTreeCtrl::DeleteItem(TreeItem item) {
 
 std::wstring CMSTreeCtrl::Label(TreeItem item) { return view_.ItemText(Handle(item)); }
 
+bool CMSTreeCtrl::HasChildren(TreeItem item) {
+    TVITEMW record{};
+    record.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    record.hItem = Handle(item);
+    if (!::SendMessageW(view_.get(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record)))
+        return false;
+    // Any count but none (I_CHILDRENCALLBACK included) shows the button.
+    return record.cChildren != 0;
+}
+
 void CMSTreeCtrl::SetHasChildren(TreeItem item, bool hasChildren) {
     TVITEMW record{};
     record.mask = TVIF_HANDLE | TVIF_CHILDREN;
@@ -166,6 +176,24 @@ TreeItem CMSTreeCtrl::PreviousVisible(TreeItem item) {
 
 void CMSTreeCtrl::Expand(TreeItem item) {
     if (item != kNoTreeItem) view_.Expand(Handle(item), TVE_EXPAND);
+}
+
+void CMSTreeCtrl::Collapse(TreeItem item) {
+    if (item == kNoTreeItem) return;
+    view_.Expand(Handle(item), TVE_COLLAPSE);
+    // The control announces an expansion through its message only until it
+    // has made one: forget it, so the next expansion is listed afresh.
+    TVITEMW record{};
+    record.mask = TVIF_HANDLE | TVIF_STATE;
+    record.hItem = Handle(item);
+    record.stateMask = TVIS_EXPANDEDONCE;
+    record.state = 0;
+    ::SendMessageW(view_.get(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+void CMSTreeCtrl::SetRedraw(bool redraw) {
+    ::SendMessageW(view_.get(), WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) ::InvalidateRect(view_.get(), nullptr, TRUE);
 }
 
 void CMSTreeCtrl::SetCaret(TreeItem item) {
