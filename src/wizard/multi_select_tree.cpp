@@ -157,6 +157,9 @@ bool CMultiSelectTree::OnRButtonDown(TreeHit hit) {
 
 void CMultiSelectTree::ShiftArrow(std::uint16_t key) {
     const TreeItem caret = control_.Caret();
+    // Without an anchor (the platform set the caret, or a collapse took the
+    // anchor away) the range starts where the caret stands.
+    if (anchorItem_ == kNoTreeItem) anchorItem_ = caret;
     TreeItem target = kNoTreeItem;
     if (caret != kNoTreeItem)
         target = key == kKeyUp ? control_.PreviousVisible(caret) : control_.NextVisible(caret);
@@ -182,6 +185,7 @@ void CMultiSelectTree::ShiftPage(std::uint16_t key) {
     {
         QuietSelection quiet(*this);
         oldItem = DescribeOrEmpty(control_.Caret());
+        if (anchorItem_ == kNoTreeItem) anchorItem_ = control_.Caret();
         control_.DefaultKeyDown(key);
         caret = control_.Caret();
         SelectRange(anchorItem_, caret);

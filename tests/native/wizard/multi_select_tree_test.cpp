@@ -323,6 +323,46 @@ TEST_F(MultiSelectTreeTest, ShiftPagesSelectFromTheAnchorToTheNewCaret) {
     EXPECT_EQ(rules.anchorItem(), item[L"A"]);
 }
 
+TEST_F(MultiSelectTreeTest, ShiftKeysWithoutAnAnchorRangeFromTheCaret) {
+    // The platform moved the caret itself (as when the tree takes the
+    // focus): there is no anchor, and the range starts at the caret.
+    const struct {
+        const wchar_t* caret;
+        std::vector<std::uint16_t> keys;
+        Labels selected;
+        const wchar_t* newCaret;
+    } cases[] = {
+        {L"A", {CMultiSelectTree::kKeyDown, CMultiSelectTree::kKeyDown}, {L"A", L"B", L"C"}, L"C"},
+        {L"D", {CMultiSelectTree::kKeyUp}, {L"C", L"D"}, L"C"},
+        {L"A", {CMultiSelectTree::kKeyPageDown}, {L"A", L"B", L"C", L"D"}, L"D"},
+        {L"E", {CMultiSelectTree::kKeyPageUp}, {L"B", L"C", L"D", L"E"}, L"B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.caret) + L" then " + std::to_wstring(c.keys.size()) +
+                     L" key(s) " + std::to_wstring(c.keys.front()));
+        SelectionTree t;
+        t.tree.SetCaret(t.item[c.caret]);
+        ASSERT_EQ(t.rules.anchorItem(), kNoTreeItem);
+        for (std::uint16_t key : c.keys) t.rules.OnKeyDown(key, true);
+        EXPECT_EQ(t.Selected(), c.selected);
+        EXPECT_EQ(t.CaretLabel(), c.newCaret);
+        EXPECT_EQ(t.rules.anchorItem(), t.item[c.caret]);
+    }
+}
+
+TEST_F(MultiSelectTreeTest, AfterACollapseTookTheAnchorShiftKeysRangeFromTheCollapsedItem) {
+    tree.UserExpand(item[L"B"]);
+    Click(L"B2");
+    tree.UserCollapse(item[L"B"]);
+    ASSERT_EQ(rules.anchorItem(), kNoTreeItem);
+    ASSERT_EQ(CaretLabel(), L"B");
+    rules.OnKeyDown(CMultiSelectTree::kKeyDown, true);
+    rules.OnKeyDown(CMultiSelectTree::kKeyDown, true);
+    EXPECT_EQ(Selected(), (Labels{L"B", L"C", L"D"}));
+    rules.OnKeyDown(CMultiSelectTree::kKeyPageUp, true);
+    EXPECT_EQ(Selected(), (Labels{L"A", L"B"}));
+}
+
 TEST_F(MultiSelectTreeTest, OtherKeysKeepThePlatformsBehaviour) {
     const std::uint16_t home = 0x24, end = 0x23, left = 0x25, right = 0x27;
     Clicks({L"B", L"^D"});
