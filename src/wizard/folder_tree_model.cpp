@@ -97,13 +97,7 @@ void CFolderTreeModel::OnItemCollapsing(TreeItem node) {
     // A collapse of our own making, should the control announce it.
     if (collapsing_) return;
     const ScopedFlag collapsing(collapsing_);
-    const bool hasChildren = tree_.HasChildren(node);
-    // Collapsed first: the control drops the expand button of an expanded
-    // item whose children are deleted, and keeps it marked expanded.
-    tree_.Collapse(node);
     DeleteChildNodes(node);
-    // Deleting the last child took the indicator away.
-    tree_.SetHasChildren(node, hasChildren);
 }
 
 bool CFolderTreeModel::PopulateNode(TreeItem node, const std::wstring& path) {
@@ -194,40 +188,30 @@ bool CFolderTreeModel::ListDrives(TreeItem parent) {
     return true;
 }
 
-void CFolderTreeModel::DeleteNode(TreeItem node) {
-    records_.erase(node);
-    if (node == documentsNode_) documentsNode_ = kNoTreeItem;
-    if (node == computerNode_) computerNode_ = kNoTreeItem;
-    if (node == networkNode_) networkNode_ = kNoTreeItem;
-    tree_.DeleteItem(node);
+bool CFolderTreeModel::IsInside(TreeItem item, TreeItem ancestor) {
+    for (TreeItem at = tree_.Parent(item); at != kNoTreeItem; at = tree_.Parent(at))
+        if (at == ancestor) return true;
+    return false;
 }
 
 void CFolderTreeModel::DeleteChildNodes(TreeItem node) {
+    // What the model keeps of the branch goes first: the special nodes and
+    // the network records, a few nodes whatever the size of the branch.
+    for (TreeItem* special : {&documentsNode_, &computerNode_, &networkNode_})
+        if (*special != kNoTreeItem && IsInside(*special, node)) *special = kNoTreeItem;
+    std::erase_if(records_, [&](const auto& record) { return IsInside(record.first, node); });
+    // The control deletes the items itself, hidden first: one message each
+    // would cost a real control a search through all its items every time.
     const RedrawPause pause(tree_);
-    DeleteDescendants(node);
-}
-
-void CFolderTreeModel::DeleteDescendants(TreeItem node) {
-    TreeItem at = tree_.FirstChild(node);
-    while (at != kNoTreeItem) {
-        for (TreeItem child = tree_.FirstChild(at); child != kNoTreeItem;
-             child = tree_.FirstChild(at))
-            at = child;
-        TreeItem next = tree_.NextSibling(at);
-        if (next == kNoTreeItem) next = tree_.PreviousSibling(at);
-        if (next == kNoTreeItem) next = tree_.Parent(at);
-        DeleteNode(at);
-        if (next == node) break;
-        at = next;
-    }
+    tree_.CollapseAndDeleteChildren(node);
 }
 
 void CFolderTreeModel::DeleteAllNodes() {
+    records_.clear();
+    documentsNode_ = computerNode_ = networkNode_ = kNoTreeItem;
     const RedrawPause pause(tree_);
-    for (TreeItem top = tree_.Root(); top != kNoTreeItem; top = tree_.Root()) {
-        DeleteDescendants(top);
-        DeleteNode(top);
-    }
+    // Each top-level item goes with everything below it.
+    for (TreeItem top = tree_.Root(); top != kNoTreeItem; top = tree_.Root()) tree_.DeleteItem(top);
 }
 
 std::wstring CFolderTreeModel::GetNodePath(TreeItem node) {

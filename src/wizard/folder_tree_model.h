@@ -62,7 +62,7 @@ class CFolderTreeModel {
     bool ListNetwork(TreeItem parent, bool firstLevel);
     bool ListDrives(TreeItem parent);
 
-    // Deletes every descendant of node, depth first; the node stays.
+    // Collapses node and deletes every descendant; the node stays.
     void DeleteChildNodes(TreeItem node);
     // Deletes every node, the root included.
     void DeleteAllNodes();
@@ -96,8 +96,8 @@ class CFolderTreeModel {
       private:
         bool& flag_;
     };
-    // Keeps the control from drawing while items are deleted one by one:
-    // a control that draws redraws the list for every visible item deleted.
+    // Keeps the control from drawing while items are deleted: a control
+    // that draws redraws the list for every visible item deleted.
     class RedrawPause {
       public:
         explicit RedrawPause(ITreeStore& tree) : tree_(tree) { tree_.SetRedraw(false); }
@@ -112,8 +112,7 @@ class CFolderTreeModel {
     TreeItem InsertSpecial(TreeItem parent, unsigned labelId, int image);
     void SortNames(std::vector<std::wstring>& names, bool natural);
     bool IsSpecial(TreeItem node) const;
-    void DeleteNode(TreeItem node);
-    void DeleteDescendants(TreeItem node);
+    bool IsInside(TreeItem item, TreeItem ancestor);
 
     const Platform& platform_;
     ITreeStore& tree_;

@@ -232,7 +232,7 @@ bool CMultiSelectTree::OnItemExpanding(TreeItem item, bool collapse) {
     if (!collapse) return true;
     // Depth first through the whole branch: first child, else next sibling,
     // else up to a parent's next sibling, stopping at the collapsing item.
-    TreeItem at = control_.FirstChild(item);
+    TreeItem at = collapsedBranchesDeleted_ ? kNoTreeItem : control_.FirstChild(item);
     while (at != kNoTreeItem) {
         if (control_.IsSelected(at)) control_.SetSelected(at, false);
         TreeItem next = control_.FirstChild(at);

@@ -107,7 +107,6 @@ void FakeTree::SetRedraw(bool redraw) {
 }
 
 std::wstring FakeTree::Label(TreeItem item) { return At(item).label; }
-bool FakeTree::HasChildren(TreeItem item) { return At(item).hasChildren; }
 void FakeTree::SetHasChildren(TreeItem item, bool hasChildren) {
     At(item).hasChildren = hasChildren;
 }
@@ -135,7 +134,7 @@ void FakeTree::UserExpand(TreeItem item) {
     Open(item);
 }
 
-void FakeTree::Collapse(TreeItem item) {
+void FakeTree::CollapseAndDeleteChildren(TreeItem item) {
     Node& n = At(item);
     n.expanded = n.expandedOnce = false;
     // The caret moves out of the hidden branch without an announcement.
@@ -143,6 +142,12 @@ void FakeTree::Collapse(TreeItem item) {
         nodes_[caret_].selected = false;
         caret_ = item;
         n.selected = true;
+    }
+    // The control's own deletion keeps the item's expand button.
+    while (n.first != kNoTreeItem) {
+        const TreeItem child = n.first;
+        Unlink(child);
+        Kill(child);
     }
 }
 

@@ -30,7 +30,6 @@ class FakeTree : public ITreeStore, public ITreeControl {
     TreeItem InsertItem(TreeItem parent, Place place, NewItem item) override;
     void DeleteItem(TreeItem item) override;
     std::wstring Label(TreeItem item) override;
-    bool HasChildren(TreeItem item) override;
     void SetHasChildren(TreeItem item, bool hasChildren) override;
     TreeItem Root() override;
     TreeItem FirstChild(TreeItem item) override;
@@ -38,7 +37,7 @@ class FakeTree : public ITreeStore, public ITreeControl {
     TreeItem PreviousSibling(TreeItem item) override;
     TreeItem Parent(TreeItem item) override;
     void Expand(TreeItem item) override;
-    void Collapse(TreeItem item) override;
+    void CollapseAndDeleteChildren(TreeItem item) override;
     void SetRedraw(bool redraw) override;
     void SetCaret(TreeItem item) override;
 

@@ -201,6 +201,23 @@ TEST_F(MultiSelectTreeTest, CollapsingDeselectsTheBranchAndForgetsItsAnchor) {
     EXPECT_EQ(Selected(), (Labels{L"D", L"E"}));
 }
 
+TEST_F(MultiSelectTreeTest, ABranchItsParentDeletesStillTakesTheAnchorAndThePressAway) {
+    // The page deletes what a collapse hides: the flags inside are left to
+    // go with their items, the anchor and a pending press inside are not.
+    rules.SetCollapsedBranchesDeleted(true);
+    tree.UserExpand(item[L"B"]);
+    Clicks({L"D", L"B1", L"^B2"});
+    EXPECT_FALSE(rules.OnLButtonDown({item[L"B2"], true}, {}, {10, 10}));
+    ASSERT_EQ(rules.pendingItem(), item[L"B2"]);
+    tree.UserCollapse(item[L"B"]);
+    EXPECT_EQ(rules.anchorItem(), kNoTreeItem);
+    EXPECT_EQ(rules.pendingItem(), kNoTreeItem);
+    EXPECT_TRUE(tree.IsSelected(item[L"B1"])) << "left for the deletion";
+    EXPECT_EQ(Selected(), (Labels{L"B"})) << "the hidden flags are not found";
+    EXPECT_TRUE(rules.OnLButtonUp({}, {10, 10}));
+    EXPECT_EQ(Selected(), (Labels{L"B"})) << "the release applies nothing";
+}
+
 TEST_F(MultiSelectTreeTest, ACollapseAroundTheCaretLeavesTheCaretOnTheCollapsedItem) {
     tree.UserExpand(item[L"B"]);
     Clicks({L"A", L"^B2"});
