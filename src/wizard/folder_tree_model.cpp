@@ -93,7 +93,12 @@ void CFolderTreeModel::OnItemExpanding(TreeItem node) {
     PopulateNode(node, GetNodePath(node));
 }
 
-void CFolderTreeModel::OnItemCollapsing(TreeItem node) { DeleteChildNodes(node); }
+void CFolderTreeModel::OnItemCollapsing(TreeItem node) {
+    // A collapse of our own making, should the control announce it.
+    if (collapsing_) return;
+    const ScopedFlag collapsing(collapsing_);
+    DeleteChildNodes(node);
+}
 
 bool CFolderTreeModel::PopulateNode(TreeItem node, const std::wstring& path) {
     const bool isRoot = tree_.Parent(node) == kNoTreeItem;
@@ -183,34 +188,30 @@ bool CFolderTreeModel::ListDrives(TreeItem parent) {
     return true;
 }
 
-void CFolderTreeModel::DeleteNode(TreeItem node) {
-    records_.erase(node);
-    if (node == documentsNode_) documentsNode_ = kNoTreeItem;
-    if (node == computerNode_) computerNode_ = kNoTreeItem;
-    if (node == networkNode_) networkNode_ = kNoTreeItem;
-    tree_.DeleteItem(node);
+bool CFolderTreeModel::IsInside(TreeItem item, TreeItem ancestor) {
+    for (TreeItem at = tree_.Parent(item); at != kNoTreeItem; at = tree_.Parent(at))
+        if (at == ancestor) return true;
+    return false;
 }
 
 void CFolderTreeModel::DeleteChildNodes(TreeItem node) {
-    TreeItem at = tree_.FirstChild(node);
-    while (at != kNoTreeItem) {
-        for (TreeItem child = tree_.FirstChild(at); child != kNoTreeItem;
-             child = tree_.FirstChild(at))
-            at = child;
-        TreeItem next = tree_.NextSibling(at);
-        if (next == kNoTreeItem) next = tree_.PreviousSibling(at);
-        if (next == kNoTreeItem) next = tree_.Parent(at);
-        DeleteNode(at);
-        if (next == node) break;
-        at = next;
-    }
+    // What the model keeps of the branch goes first: the special nodes and
+    // the network records, a few nodes whatever the size of the branch.
+    for (TreeItem* special : {&documentsNode_, &computerNode_, &networkNode_})
+        if (*special != kNoTreeItem && IsInside(*special, node)) *special = kNoTreeItem;
+    std::erase_if(records_, [&](const auto& record) { return IsInside(record.first, node); });
+    // The control deletes the items itself, hidden first: one message each
+    // would cost a real control a search through all its items every time.
+    const RedrawPause pause(tree_);
+    tree_.CollapseAndDeleteChildren(node);
 }
 
 void CFolderTreeModel::DeleteAllNodes() {
-    for (TreeItem top = tree_.Root(); top != kNoTreeItem; top = tree_.Root()) {
-        DeleteChildNodes(top);
-        DeleteNode(top);
-    }
+    records_.clear();
+    documentsNode_ = computerNode_ = networkNode_ = kNoTreeItem;
+    const RedrawPause pause(tree_);
+    // Each top-level item goes with everything below it.
+    for (TreeItem top = tree_.Root(); top != kNoTreeItem; top = tree_.Root()) tree_.DeleteItem(top);
 }
 
 std::wstring CFolderTreeModel::GetNodePath(TreeItem node) {

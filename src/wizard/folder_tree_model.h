@@ -49,7 +49,9 @@ class CFolderTreeModel {
     // Inserts the root as the only top-level item, lists it and expands it;
     // leaves no item selected.
     void InitFolderTree();
-    // The tree announces that a node is about to expand or collapse.
+    // The tree announces that a node is about to expand or collapse. A
+    // collapse hides the node's children and deletes them; the node keeps
+    // its expand button, and its next expansion lists it afresh.
     void OnItemExpanding(TreeItem node);
     void OnItemCollapsing(TreeItem node);
 
@@ -60,7 +62,7 @@ class CFolderTreeModel {
     bool ListNetwork(TreeItem parent, bool firstLevel);
     bool ListDrives(TreeItem parent);
 
-    // Deletes every descendant of node, depth first; the node stays.
+    // Collapses node and deletes every descendant; the node stays.
     void DeleteChildNodes(TreeItem node);
     // Deletes every node, the root included.
     void DeleteAllNodes();
@@ -83,10 +85,34 @@ class CFolderTreeModel {
     const NetworkResource* NetworkRecord(TreeItem node) const;
 
   private:
+    // Sets a flag for the length of a call.
+    class ScopedFlag {
+      public:
+        explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+        ~ScopedFlag() { flag_ = false; }
+        ScopedFlag(const ScopedFlag&) = delete;
+        ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+      private:
+        bool& flag_;
+    };
+    // Keeps the control from drawing while items are deleted: a control
+    // that draws redraws the list for every visible item deleted.
+    class RedrawPause {
+      public:
+        explicit RedrawPause(ITreeStore& tree) : tree_(tree) { tree_.SetRedraw(false); }
+        ~RedrawPause() { tree_.SetRedraw(true); }
+        RedrawPause(const RedrawPause&) = delete;
+        RedrawPause& operator=(const RedrawPause&) = delete;
+
+      private:
+        ITreeStore& tree_;
+    };
+
     TreeItem InsertSpecial(TreeItem parent, unsigned labelId, int image);
     void SortNames(std::vector<std::wstring>& names, bool natural);
     bool IsSpecial(TreeItem node) const;
-    void DeleteNode(TreeItem node);
+    bool IsInside(TreeItem item, TreeItem ancestor);
 
     const Platform& platform_;
     ITreeStore& tree_;
@@ -95,6 +121,7 @@ class CFolderTreeModel {
     TreeItem documentsNode_ = kNoTreeItem;
     TreeItem computerNode_ = kNoTreeItem;
     TreeItem networkNode_ = kNoTreeItem;
+    bool collapsing_ = false;
     // The owned copy of the network record of each container node.
     std::unordered_map<TreeItem, NetworkResource> records_;
 };

@@ -157,6 +157,9 @@ bool CMultiSelectTree::OnRButtonDown(TreeHit hit) {
 
 void CMultiSelectTree::ShiftArrow(std::uint16_t key) {
     const TreeItem caret = control_.Caret();
+    // Without an anchor (the platform set the caret, or a collapse took the
+    // anchor away) the range starts where the caret stands.
+    if (anchorItem_ == kNoTreeItem) anchorItem_ = caret;
     TreeItem target = kNoTreeItem;
     if (caret != kNoTreeItem)
         target = key == kKeyUp ? control_.PreviousVisible(caret) : control_.NextVisible(caret);
@@ -182,6 +185,7 @@ void CMultiSelectTree::ShiftPage(std::uint16_t key) {
     {
         QuietSelection quiet(*this);
         oldItem = DescribeOrEmpty(control_.Caret());
+        if (anchorItem_ == kNoTreeItem) anchorItem_ = control_.Caret();
         control_.DefaultKeyDown(key);
         caret = control_.Caret();
         SelectRange(anchorItem_, caret);
@@ -228,7 +232,7 @@ bool CMultiSelectTree::OnItemExpanding(TreeItem item, bool collapse) {
     if (!collapse) return true;
     // Depth first through the whole branch: first child, else next sibling,
     // else up to a parent's next sibling, stopping at the collapsing item.
-    TreeItem at = control_.FirstChild(item);
+    TreeItem at = collapsedBranchesDeleted_ ? kNoTreeItem : control_.FirstChild(item);
     while (at != kNoTreeItem) {
         if (control_.IsSelected(at)) control_.SetSelected(at, false);
         TreeItem next = control_.FirstChild(at);

@@ -61,6 +61,12 @@ class CMultiSelectTree {
     bool SelectRange(TreeItem anchor, TreeItem item);
     void ApplyClick(TreeItem item, MouseKeys keys, TreePoint point);
 
+    // The parent deletes the items of every branch it collapses: the
+    // selected flags inside need not be cleared then (under Wine each item
+    // message costs a search through all items, so clearing them is
+    // quadratic in the branch). Nothing else changes.
+    void SetCollapsedBranchesDeleted(bool deleted) { collapsedBranchesDeleted_ = deleted; }
+
     TreeItem anchorItem() const { return anchorItem_; }
     TreeItem pendingItem() const { return pendingItem_; }
 
@@ -92,4 +98,5 @@ class CMultiSelectTree {
     TreePoint clickPoint_;
     bool deferredClick_ = false;
     bool forwardSelChange_ = true;
+    bool collapsedBranchesDeleted_ = false;
 };

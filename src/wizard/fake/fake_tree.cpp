@@ -66,6 +66,8 @@ TreeItem FakeTree::InsertItem(TreeItem parent, Place place, NewItem item) {
     nodes_.push_back(std::move(node));
     const TreeItem handle = nodes_.size() - 1;
     Link(handle, parent, before);
+    // A child gives its parent the expand button.
+    if (parent != kNoTreeItem) nodes_[parent].hasChildren = true;
     ++alive_;
     return handle;
 }
@@ -83,8 +85,25 @@ void FakeTree::Kill(TreeItem item) {
 
 void FakeTree::DeleteItem(TreeItem item) {
     At(item);
+    if (drawing && IsVisible(item)) ++visibleDeletesWhileDrawing;
+    const TreeItem parent = nodes_[item].parent;
     Unlink(item);
     Kill(item);
+    // The real control forgets that an item had children once its last one
+    // is gone, expanded or not.
+    if (parent != kNoTreeItem && nodes_[parent].first == kNoTreeItem)
+        nodes_[parent].hasChildren = false;
+}
+
+bool FakeTree::IsVisible(TreeItem item) {
+    for (TreeItem p = At(item).parent; p != kNoTreeItem; p = nodes_[p].parent)
+        if (!nodes_[p].expanded) return false;
+    return true;
+}
+
+void FakeTree::SetRedraw(bool redraw) {
+    drawing = redraw;
+    if (redraw) ++redraws;
 }
 
 std::wstring FakeTree::Label(TreeItem item) { return At(item).label; }
@@ -97,18 +116,39 @@ TreeItem FakeTree::NextSibling(TreeItem item) { return At(item).next; }
 TreeItem FakeTree::PreviousSibling(TreeItem item) { return At(item).previous; }
 TreeItem FakeTree::Parent(TreeItem item) { return At(item).parent; }
 
+void FakeTree::Open(TreeItem item) {
+    Node& n = At(item);
+    if (n.first == kNoTreeItem) return;
+    n.expanded = n.expandedOnce = true;
+}
+
 void FakeTree::Expand(TreeItem item) {
     // Only a first expansion through the control's message is announced.
     if (!At(item).expandedOnce && onItemExpanding) onItemExpanding(item, true);
-    Node& n = At(item);
-    n.expanded = n.expandedOnce = true;
+    Open(item);
 }
 
 void FakeTree::UserExpand(TreeItem item) {
     if (!At(item).hasChildren && At(item).first == kNoTreeItem) return;
     if (onItemExpanding) onItemExpanding(item, true);
+    Open(item);
+}
+
+void FakeTree::CollapseAndDeleteChildren(TreeItem item) {
     Node& n = At(item);
-    n.expanded = n.expandedOnce = true;
+    n.expanded = n.expandedOnce = false;
+    // The caret moves out of the hidden branch without an announcement.
+    if (caret_ != kNoTreeItem && IsInside(caret_, item)) {
+        nodes_[caret_].selected = false;
+        caret_ = item;
+        n.selected = true;
+    }
+    // The control's own deletion keeps the item's expand button.
+    while (n.first != kNoTreeItem) {
+        const TreeItem child = n.first;
+        Unlink(child);
+        Kill(child);
+    }
 }
 
 bool FakeTree::IsInside(TreeItem item, TreeItem ancestor) {
@@ -119,6 +159,9 @@ bool FakeTree::IsInside(TreeItem item, TreeItem ancestor) {
 
 void FakeTree::UserCollapse(TreeItem item) {
     if (onItemExpanding) onItemExpanding(item, false);
+    // An item left without children by the announcement stays marked
+    // expanded: its expand button is gone.
+    if (At(item).first == kNoTreeItem) return;
     At(item).expanded = false;
     // A caret inside the hidden branch moves to the collapsed item.
     if (caret_ != kNoTreeItem && IsInside(caret_, item)) SetCaret(item);

@@ -1,7 +1,10 @@
 // An in-memory tree control for tests: the items of a tree store, and the
 // caret, selection and key rules of the platform's single-selection control.
 // Handles are never reused; using a deleted item throws, so a rule that keeps
-// a stale handle fails its test.
+// a stale handle fails its test. It has the real control's awkward ways too:
+// deleting an item's last child drops its expand button, an item without
+// children does not expand, and the user's collapse leaves an item whose
+// children went away during the announcement marked expanded.
 #pragma once
 
 #include <deque>
@@ -34,6 +37,8 @@ class FakeTree : public ITreeStore, public ITreeControl {
     TreeItem PreviousSibling(TreeItem item) override;
     TreeItem Parent(TreeItem item) override;
     void Expand(TreeItem item) override;
+    void CollapseAndDeleteChildren(TreeItem item) override;
+    void SetRedraw(bool redraw) override;
     void SetCaret(TreeItem item) override;
 
     // ITreeControl (the rest)
@@ -83,6 +88,10 @@ class FakeTree : public ITreeStore, public ITreeControl {
     int focusRequests = 0;
     int selectionWrites = 0;  // calls of SetSelected
     int redraws = 0;
+    // Visible items deleted while the control draws: each costs the real
+    // control a redraw of the list below it.
+    int visibleDeletesWhileDrawing = 0;
+    bool drawing = true;
     bool hasParentWindow = true;
     bool dragDisabled = false;
     TreePoint dragDistance{4, 4};
@@ -104,6 +113,10 @@ class FakeTree : public ITreeStore, public ITreeControl {
     void Unlink(TreeItem item);
     void Kill(TreeItem item);
     bool IsInside(TreeItem item, TreeItem ancestor);
+    bool IsVisible(TreeItem item);
+    // The control's own expansion after an announcement: only an item that
+    // has children opens.
+    void Open(TreeItem item);
     TreeItem LastVisible();
 
     std::deque<Node> nodes_;  // [0] holds the top-level items; never moved

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4D53;  // one subclass of ours per control
-
 HTREEITEM Handle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
 TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
 
@@ -34,34 +32,55 @@ bool CMSTreeCtrl::SubclassDlgItem(HWND dialog, int id) {
     UnsubclassWindow();
     HWND control = ::GetDlgItem(dialog, id);
     if (control == nullptr) return false;
-    if (!::SetWindowSubclass(control, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+    // The value slot is the application's; another owner keeps the control.
+    if (::GetWindowLongPtrW(control, GWLP_USERDATA) != 0) return false;
+    ::SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const LONG_PTR previous =
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    if (previous == 0) {
+        ::SetWindowLongPtrW(control, GWLP_USERDATA, 0);
         return false;
+    }
+    controlProc_ = reinterpret_cast<WNDPROC>(previous);
     view_ = CTreeView(control);
     return true;
 }
 
 void CMSTreeCtrl::UnsubclassWindow() {
-    if (view_) ::RemoveWindowSubclass(view_.get(), SubclassProc, kSubclassId);
+    if (view_) Detach(view_.get());
     view_ = CTreeView();
 }
 
-LRESULT CALLBACK CMSTreeCtrl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR /*id*/, DWORD_PTR self) {
-    auto* tree = reinterpret_cast<CMSTreeCtrl*>(self);
+void CMSTreeCtrl::Detach(HWND window) {
+    // Put back only a procedure nobody replaced after ours; otherwise ours
+    // stays in the chain and, without an owner, hands everything on to the
+    // control's class procedure.
+    if (::GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowProc))
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK CMSTreeCtrl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* tree = reinterpret_cast<CMSTreeCtrl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (tree == nullptr) {
+        const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
+        return ::CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
+    const WNDPROC controlProc = tree->controlProc_;
     if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
-        if (tree != nullptr) tree->view_ = CTreeView();
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        tree->Detach(window);
+        tree->view_ = CTreeView();
+        return ::CallWindowProcW(controlProc, window, message, wParam, lParam);
     }
     std::optional<LRESULT> result;
     try {
-        if (tree != nullptr) result = tree->HandleMessage(message, wParam, lParam);
+        result = tree->HandleMessage(message, wParam, lParam);
     } catch (...) {
         // No exception crosses a window procedure; the control carries on
         // with its own handling.
         result.reset();
     }
-    return result ? *result : ::DefSubclassProc(window, message, wParam, lParam);
+    return result ? *result : ::CallWindowProcW(controlProc, window, message, wParam, lParam);
 }
 
 TreeHit CMSTreeCtrl::HitTest(LPARAM lParam) {
@@ -132,6 +151,16 @@ void CMSTreeCtrl::DeleteItem(TreeItem item) {
 
 std::wstring CMSTreeCtrl::Label(TreeItem item) { return view_.ItemText(Handle(item)); }
 
+bool CMSTreeCtrl::HasChildren(TreeItem item) {
+    TVITEMW record{};
+    record.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    record.hItem = Handle(item);
+    if (!::SendMessageW(view_.get(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record)))
+        return false;
+    // Any count but none (I_CHILDRENCALLBACK included) shows the button.
+    return record.cChildren != 0;
+}
+
 void CMSTreeCtrl::SetHasChildren(TreeItem item, bool hasChildren) {
     TVITEMW record{};
     record.mask = TVIF_HANDLE | TVIF_CHILDREN;
@@ -166,6 +195,18 @@ TreeItem CMSTreeCtrl::PreviousVisible(TreeItem item) {
 
 void CMSTreeCtrl::Expand(TreeItem item) {
     if (item != kNoTreeItem) view_.Expand(Handle(item), TVE_EXPAND);
+}
+
+void CMSTreeCtrl::CollapseAndDeleteChildren(TreeItem item) {
+    if (item == kNoTreeItem) return;
+    // The control's own reset: a deletion message per item would cost a
+    // search through all items each (quadratic: seconds for a big folder).
+    view_.Expand(Handle(item), TVE_COLLAPSE | TVE_COLLAPSERESET);
+}
+
+void CMSTreeCtrl::SetRedraw(bool redraw) {
+    ::SendMessageW(view_.get(), WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) ::InvalidateRect(view_.get(), nullptr, TRUE);
 }
 
 void CMSTreeCtrl::SetCaret(TreeItem item) {
@@ -207,7 +248,7 @@ TreeItemInfo CMSTreeCtrl::Describe(TreeItem item) {
 }
 
 void CMSTreeCtrl::DefaultKeyDown(std::uint16_t key) {
-    ::DefSubclassProc(view_.get(), WM_KEYDOWN, key, keyFlags_);
+    ::CallWindowProcW(controlProc_, view_.get(), WM_KEYDOWN, key, keyFlags_);
 }
 
 void CMSTreeCtrl::TakeFocus() { ::SetFocus(view_.get()); }

@@ -1,9 +1,12 @@
-// The multi-select tree over a real tree control (SysTreeView32): it takes
-// the control over by subclassing, hands its mouse and key messages to the
-// selection rules (CMultiSelectTree) and sends the rules' notifications to the
-// control's parent as WM_NOTIFY. It also serves the folder tree model as its
-// tree store. The parent hands every WM_NOTIFY from the control to
-// OnReflectedNotify first and handles it only when that returns true.
+// The multi-select tree over a real tree control (SysTreeView32): it puts
+// its own window procedure in front of the control's, hands the control's
+// mouse and key messages to the selection rules (CMultiSelectTree) and sends
+// the rules' notifications to the control's parent as WM_NOTIFY. It also
+// serves the folder tree model as its tree store. The parent hands every
+// WM_NOTIFY from the control to OnReflectedNotify first and handles it only
+// when that returns true. (Not SetWindowSubclass: under Wine its window
+// property costs two server round trips for every message, a quarter of a
+// millisecond each, seconds for the item messages of a big folder.)
 #pragma once
 
 #include <windows.h>
@@ -30,6 +33,8 @@ class CMSTreeCtrl final : public ITreeStore, public ITreeControl {
     void UnsubclassWindow();
 
     HWND get() const { return view_.get(); }
+    // Whether the item shows an expand button.
+    bool HasChildren(TreeItem item);
     CTreeView& view() { return view_; }
     CMultiSelectTree& selection() { return rules_; }
 
@@ -48,6 +53,8 @@ class CMSTreeCtrl final : public ITreeStore, public ITreeControl {
     TreeItem PreviousSibling(TreeItem item) override;
     TreeItem Parent(TreeItem item) override;
     void Expand(TreeItem item) override;
+    void CollapseAndDeleteChildren(TreeItem item) override;
+    void SetRedraw(bool redraw) override;
     void SetCaret(TreeItem item) override;
 
     // ITreeControl (the rest)
@@ -66,14 +73,16 @@ class CMSTreeCtrl final : public ITreeStore, public ITreeControl {
     void NotifyParent(const TreeNotify& notify) override;
 
   private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Detach(HWND window);
     // The rules' handling of a message; none lets the control handle it.
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TreeHit HitTest(LPARAM lParam);
     TreeItem Next(TreeItem item, UINT relation);
 
     CTreeView view_;
+    // The control's own procedure, which sees every message ours passes on.
+    WNDPROC controlProc_ = nullptr;
     CMultiSelectTree rules_{*this};
     // The key message being handled, for DefaultKeyDown.
     LPARAM keyFlags_ = 0;

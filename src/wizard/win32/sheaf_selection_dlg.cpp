@@ -63,6 +63,8 @@ bool CSheafSelectionDlg::OnInitDialog() {
                                             kImageBackground, IMAGE_BITMAP, LR_CREATEDIBSECTION));
 
     tree_.SubclassDlgItem(page, IDC_FOLDER_TREE);
+    // The model deletes what a collapse hides.
+    tree_.selection().SetCollapsedBranchesDeleted(true);
     model_ = std::make_unique<CFolderTreeModel>(services_.platform, tree_, services_.strings);
     model_->CollectDrives();
     if (tree_.get() != nullptr) {

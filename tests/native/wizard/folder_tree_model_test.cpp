@@ -159,6 +159,81 @@ TEST_F(FolderTreeModelTest, CollapsingFreesTheSubtreeAndTheNextExpansionListsAfr
     EXPECT_EQ(tree.Children(drive).size(), 2u);
 }
 
+TEST_F(FolderTreeModelTest, EveryKindOfNodeCanBeCollapsedAndExpandedAgain) {
+    fakes.fileSystem.AddFile(std::wstring(kDocuments) + L"\\hall.sheaf");
+    fakes.fileSystem.AddFile(std::wstring(kDesktop) + L"\\site.sheaf");
+    fakes.fileSystem.AddFile(L"C:\\Plans\\hall.sheaf");
+    Start();
+    // Each by the expand button and by the keyboard's Left and Right, the
+    // control's own collapse and expansion; the next expansion shows what
+    // was added in between.
+    const struct {
+        std::vector<std::wstring> path;
+        std::wstring folder;
+    } cases[] = {
+        {{L"Documents"}, kDocuments},
+        {{L"Computer", L"C:"}, L"C:"},
+        {{L"Computer", L"C:", L"Plans"}, L"C:\\Plans"},
+        {{}, kDesktop},
+    };
+    for (const bool byKey : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.path) + (byKey ? " by key" : " by button"));
+            const TreeItem node = c.path.empty() ? tree.Root() : Open(c.path);
+            ASSERT_NE(node, kNoTreeItem);
+            ASSERT_TRUE(tree.IsExpanded(node));
+            ASSERT_FALSE(tree.Children(node).empty());
+            if (byKey) {
+                tree.SetCaret(node);
+                tree.DefaultKeyDown(FakeTree::kKeyLeft);
+            } else {
+                tree.UserCollapse(node);
+            }
+            EXPECT_FALSE(tree.IsExpanded(node));
+            EXPECT_TRUE(tree.Children(node).empty());
+            EXPECT_TRUE(tree.HasChildrenFlag(node)) << "the expand button stays";
+
+            const std::wstring added = byKey ? L"added-by-key.sheaf" : L"added.sheaf";
+            fakes.fileSystem.AddFile(c.folder + L"\\" + added);
+            if (byKey)
+                tree.DefaultKeyDown(FakeTree::kKeyRight);
+            else
+                tree.UserExpand(node);
+            EXPECT_TRUE(tree.IsExpanded(node));
+            EXPECT_NE(tree.Child(node, added), kNoTreeItem);
+        }
+    }
+    EXPECT_NE(model.documentsNode(), kNoTreeItem) << "the root was listed afresh";
+    EXPECT_EQ(model.GetNodePath(tree.Child(tree.Root(), L"added.sheaf")),
+              std::wstring(kDesktop) + L"\\added.sheaf");
+}
+
+TEST_F(FolderTreeModelTest, ACollapseDeletesOnlyHiddenItemsWhileTheTreeIsNotDrawn) {
+    for (int i = 0; i < 300; ++i)
+        fakes.fileSystem.AddFile(L"C:\\Big\\plan" + std::to_wstring(i) + L".sheaf");
+    fakes.fileSystem.AddFolder(L"C:\\Big\\inner\\deeper");
+    Start();
+    const TreeItem big = Open({L"Computer", L"C:", L"Big", L"inner"});
+    ASSERT_NE(big, kNoTreeItem);
+    tree.SetCaret(tree.Child(tree.Parent(big), L"plan7.sheaf"));
+    const std::size_t alive = tree.AliveCount();
+    const int redraws = tree.redraws;
+
+    tree.UserCollapse(tree.Parent(big));
+    EXPECT_EQ(tree.AliveCount(), alive - 302);
+    EXPECT_EQ(tree.visibleDeletesWhileDrawing, 0);
+    EXPECT_TRUE(tree.drawing) << "drawing resumes";
+    EXPECT_EQ(tree.redraws, redraws + 1) << "and redraws the control once";
+    EXPECT_EQ(tree.Label(tree.Caret()), L"Big") << "the caret left the branch first";
+
+    // Closing the page with a big folder open deletes without drawing too.
+    tree.UserExpand(tree.Caret());
+    model.DeleteAllNodes();
+    EXPECT_EQ(tree.AliveCount(), 0u);
+    EXPECT_EQ(tree.visibleDeletesWhileDrawing, 0);
+    EXPECT_TRUE(tree.drawing);
+}
+
 TEST_F(FolderTreeModelTest, CollectsUsableDrivesInLetterOrder) {
     const struct {
         const wchar_t* drive;

@@ -201,6 +201,23 @@ TEST_F(MultiSelectTreeTest, CollapsingDeselectsTheBranchAndForgetsItsAnchor) {
     EXPECT_EQ(Selected(), (Labels{L"D", L"E"}));
 }
 
+TEST_F(MultiSelectTreeTest, ABranchItsParentDeletesStillTakesTheAnchorAndThePressAway) {
+    // The page deletes what a collapse hides: the flags inside are left to
+    // go with their items, the anchor and a pending press inside are not.
+    rules.SetCollapsedBranchesDeleted(true);
+    tree.UserExpand(item[L"B"]);
+    Clicks({L"D", L"B1", L"^B2"});
+    EXPECT_FALSE(rules.OnLButtonDown({item[L"B2"], true}, {}, {10, 10}));
+    ASSERT_EQ(rules.pendingItem(), item[L"B2"]);
+    tree.UserCollapse(item[L"B"]);
+    EXPECT_EQ(rules.anchorItem(), kNoTreeItem);
+    EXPECT_EQ(rules.pendingItem(), kNoTreeItem);
+    EXPECT_TRUE(tree.IsSelected(item[L"B1"])) << "left for the deletion";
+    EXPECT_EQ(Selected(), (Labels{L"B"})) << "the hidden flags are not found";
+    EXPECT_TRUE(rules.OnLButtonUp({}, {10, 10}));
+    EXPECT_EQ(Selected(), (Labels{L"B"})) << "the release applies nothing";
+}
+
 TEST_F(MultiSelectTreeTest, ACollapseAroundTheCaretLeavesTheCaretOnTheCollapsedItem) {
     tree.UserExpand(item[L"B"]);
     Clicks({L"A", L"^B2"});
@@ -321,6 +338,46 @@ TEST_F(MultiSelectTreeTest, ShiftPagesSelectFromTheAnchorToTheNewCaret) {
     rules.OnKeyDown(CMultiSelectTree::kKeyPageUp, true);
     EXPECT_EQ(Selected(), (Labels{L"A", L"B"}));
     EXPECT_EQ(rules.anchorItem(), item[L"A"]);
+}
+
+TEST_F(MultiSelectTreeTest, ShiftKeysWithoutAnAnchorRangeFromTheCaret) {
+    // The platform moved the caret itself (as when the tree takes the
+    // focus): there is no anchor, and the range starts at the caret.
+    const struct {
+        const wchar_t* caret;
+        std::vector<std::uint16_t> keys;
+        Labels selected;
+        const wchar_t* newCaret;
+    } cases[] = {
+        {L"A", {CMultiSelectTree::kKeyDown, CMultiSelectTree::kKeyDown}, {L"A", L"B", L"C"}, L"C"},
+        {L"D", {CMultiSelectTree::kKeyUp}, {L"C", L"D"}, L"C"},
+        {L"A", {CMultiSelectTree::kKeyPageDown}, {L"A", L"B", L"C", L"D"}, L"D"},
+        {L"E", {CMultiSelectTree::kKeyPageUp}, {L"B", L"C", L"D", L"E"}, L"B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.caret) + L" then " + std::to_wstring(c.keys.size()) +
+                     L" key(s) " + std::to_wstring(c.keys.front()));
+        SelectionTree t;
+        t.tree.SetCaret(t.item[c.caret]);
+        ASSERT_EQ(t.rules.anchorItem(), kNoTreeItem);
+        for (std::uint16_t key : c.keys) t.rules.OnKeyDown(key, true);
+        EXPECT_EQ(t.Selected(), c.selected);
+        EXPECT_EQ(t.CaretLabel(), c.newCaret);
+        EXPECT_EQ(t.rules.anchorItem(), t.item[c.caret]);
+    }
+}
+
+TEST_F(MultiSelectTreeTest, AfterACollapseTookTheAnchorShiftKeysRangeFromTheCollapsedItem) {
+    tree.UserExpand(item[L"B"]);
+    Click(L"B2");
+    tree.UserCollapse(item[L"B"]);
+    ASSERT_EQ(rules.anchorItem(), kNoTreeItem);
+    ASSERT_EQ(CaretLabel(), L"B");
+    rules.OnKeyDown(CMultiSelectTree::kKeyDown, true);
+    rules.OnKeyDown(CMultiSelectTree::kKeyDown, true);
+    EXPECT_EQ(Selected(), (Labels{L"B", L"C", L"D"}));
+    rules.OnKeyDown(CMultiSelectTree::kKeyPageUp, true);
+    EXPECT_EQ(Selected(), (Labels{L"A", L"B"}));
 }
 
 TEST_F(MultiSelectTreeTest, OtherKeysKeepThePlatformsBehaviour) {
