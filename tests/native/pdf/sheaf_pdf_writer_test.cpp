@@ -1,0 +1,254 @@
+// The PDF writer's contract without outside tools: a failure anywhere ends
+// the write as a failure, the limits on pages and coordinates hold from both
+// sides, and the file's structure (cross reference offsets, outline, paper)
+// is what a reader needs. The real readers check the files in
+// sheaf_pdf_tools_test.cpp.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "pdf/sheaf_pdf_canvas.h"
+#include "pdf/sheaf_pdf_writer.h"
+
+namespace {
+
+SheafSheet A4Sheet(const std::string& text = "Plan") {
+    SheafSheet sheet;
+    sheet.paper = SheafPaper{210, 297, kSheafUnitsMillimetres};
+    SheafAddItem(sheet, SheafLine{{10, 10}, {200, 287}}, {0, 0, 255}, 0.5);
+    SheafAddItem(sheet, SheafText{{20, 20}, 5, text}, {0, 0, 0});
+    return sheet;
+}
+
+SheafPdfPage PageFor(const SheafSheet& sheet) {
+    SheafPdfPage page;
+    page.paper = SheafPdfPaperForSheet(sheet, {});
+    return page;
+}
+
+// Takes the first `accepted` writes and refuses the rest.
+class RefusingSink : public ISheafPdfSink {
+  public:
+    explicit RefusingSink(std::size_t accepted) : accepted_(accepted) {}
+    bool Write(std::string_view bytes) override {
+        ++writes;
+        if (writes > accepted_) return false;
+        kept += bytes;
+        return true;
+    }
+    std::size_t writes = 0;
+    std::string kept;
+
+  private:
+    std::size_t accepted_;
+};
+
+// Counts bytes only, for files too large to keep.
+class CountingSink : public ISheafPdfSink {
+  public:
+    bool Write(std::string_view bytes) override {
+        bytes_ += bytes.size();
+        last_ = std::string(bytes.substr(bytes.size() > 16 ? bytes.size() - 16 : 0));
+        return true;
+    }
+    std::uint64_t bytes_ = 0;
+    std::string last_;
+};
+
+bool WriteJob(ISheafPdfSink& sink, std::size_t sheets, std::string* error = nullptr) {
+    CSheafPdfWriter writer(sink, {L"Job"});
+    const SheafSheet sheet = A4Sheet(std::string(3000, 'x'));
+    bool ok = writer.BeginDocument(L"Tower");
+    for (std::size_t i = 0; ok && i < sheets; ++i)
+        ok = writer.AddPage(sheet, PageFor(sheet), L"Sheet " + std::to_wstring(i + 1));
+    ok = ok && writer.Finish();
+    if (error) *error = writer.Error();
+    if (ok != !writer.Failed()) ADD_FAILURE() << "result and Failed() disagree";
+    return ok;
+}
+
+TEST(SheafPdfWriter, ASinkThatFailsAtAnyPointFailsTheWholeWrite) {
+    RefusingSink all(std::numeric_limits<std::size_t>::max());
+    ASSERT_TRUE(WriteJob(all, 60));
+    ASSERT_GE(all.writes, 3u);  // the pages go out as they are written
+    for (std::size_t accepted = 0; accepted < all.writes; ++accepted) {
+        RefusingSink sink(accepted);
+        std::string error;
+        EXPECT_FALSE(WriteJob(sink, 60, &error)) << "failing write " << accepted + 1;
+        EXPECT_EQ(error, "the PDF file could not be written");
+        EXPECT_EQ(sink.writes, accepted + 1) << "nothing is written after a failure";
+    }
+}
+
+TEST(SheafPdfWriter, MisusedWritesFailWithAReason) {
+    const SheafSheet sheet = A4Sheet();
+    {
+        CSheafPdfMemorySink sink;
+        CSheafPdfWriter writer(sink, {L"Job"});
+        EXPECT_FALSE(writer.AddPage(sheet, PageFor(sheet), L"1"));
+        EXPECT_EQ(writer.Error(), "a page was added before its document");
+        EXPECT_FALSE(writer.BeginDocument(L"late"));
+        EXPECT_FALSE(writer.Finish());
+    }
+    {
+        CSheafPdfMemorySink sink;
+        CSheafPdfWriter writer(sink, {L"Job"});
+        ASSERT_TRUE(writer.BeginDocument(L"Empty"));
+        EXPECT_FALSE(writer.Finish());
+        EXPECT_EQ(writer.Error(), "the PDF file would have no pages");
+        EXPECT_TRUE(sink.Bytes().empty());
+    }
+    {
+        CSheafPdfMemorySink sink;
+        CSheafPdfWriter writer(sink, {L"Job"});
+        ASSERT_TRUE(writer.BeginDocument(L"One"));
+        ASSERT_TRUE(writer.AddPage(sheet, PageFor(sheet), L"1"));
+        ASSERT_TRUE(writer.Finish());
+        const std::string complete = sink.Bytes();
+        EXPECT_FALSE(writer.AddPage(sheet, PageFor(sheet), L"2"));
+        EXPECT_FALSE(writer.Finish());
+        EXPECT_EQ(writer.Error(), "the PDF file is already finished");
+        EXPECT_EQ(sink.Bytes(), complete);
+    }
+}
+
+TEST(SheafPdfWriter, TakesAsManyPagesAsTheLimitAndNotOneMore) {
+    SheafSheet sheet;  // the smallest page: white paper only
+    sheet.paper = SheafPaper{10, 10, kSheafUnitsMillimetres};
+    for (const std::size_t pages : {kSheafPdfMaxPages, kSheafPdfMaxPages + 1}) {
+        CountingSink sink;
+        CSheafPdfWriter writer(sink, {L"Many"});
+        ASSERT_TRUE(writer.BeginDocument(L"Many"));
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < pages; ++i)
+            ok = writer.AddPage(sheet, PageFor(sheet), {});
+        ok = ok && writer.Finish();
+        EXPECT_EQ(ok, pages <= kSheafPdfMaxPages) << pages;
+        EXPECT_EQ(writer.PageCount(), kSheafPdfMaxPages);
+        if (ok) {
+            EXPECT_EQ(sink.last_.substr(sink.last_.size() - 6), "%%EOF\n");
+            EXPECT_EQ(sink.bytes_, writer.BytesWritten());
+        } else {
+            EXPECT_EQ(writer.Error(), "the PDF file would have more than 100000 pages");
+        }
+    }
+}
+
+TEST(SheafPdfWriter, CrossReferenceOffsetsPointAtTheirObjects) {
+    CSheafPdfMemorySink sink;
+    ASSERT_TRUE(WriteJob(sink, 3));
+    const std::string& pdf = sink.Bytes();
+    const std::size_t startxref = pdf.rfind("startxref\n");
+    ASSERT_NE(startxref, std::string::npos);
+    const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
+    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+    const std::size_t count = std::stoul(pdf.substr(xref + 7));
+    // Three pages: pages tree, font, two objects a page, outline root, one
+    // document, three sheets, information and catalogue.
+    EXPECT_EQ(count, 1 + 2 + 6 + 5 + 2u);
+    const std::size_t table = pdf.find('\n', xref + 5) + 1;
+    for (std::size_t n = 1; n < count; ++n) {
+        const std::string entry = pdf.substr(table + 20 * n, 20);
+        ASSERT_EQ(entry.substr(10), " 00000 n \n") << n;
+        const std::size_t offset = std::stoul(entry.substr(0, 10));
+        EXPECT_EQ(pdf.compare(offset, std::to_string(n).size() + 6, std::to_string(n) + " 0 obj"),
+                  0)
+            << "object " << n;
+    }
+}
+
+TEST(SheafPdfWriter, PagesTakeTheirPaperAndOrientation) {
+    const struct {
+        SheafPdfPaper paper;
+        const char* mediaBox;
+    } cases[] = {
+        {{2100, 2970, kSheafOrientationPortrait}, "[0 0 595.276 841.89]"},
+        {{2970, 2100, kSheafOrientationPortrait}, "[0 0 595.276 841.89]"},  // sides either way
+        {{2970, 4200, kSheafOrientationLandscape}, "[0 0 1190.551 841.89]"},
+        {{2159, 2794, kSheafOrientationNotSet}, "[0 0 612 792]"},
+        {{1, 1, kSheafOrientationPortrait}, "[0 0 3 3]"},  // PDF's smallest page
+        {{32767, 32767, kSheafOrientationPortrait}, "[0 0 9288.283 9288.283]"},
+        {{0, -5, kSheafOrientationLandscape}, "[0 0 3 3]"},
+    };
+    for (const auto& c : cases) {
+        CSheafPdfMemorySink sink;
+        CSheafPdfWriter writer(sink, {L"Job"});
+        SheafPdfPage page;
+        page.paper = c.paper;
+        ASSERT_TRUE(writer.BeginDocument(L"D"));
+        ASSERT_TRUE(writer.AddPage(A4Sheet(), page, L"1"));
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_NE(sink.Bytes().find(std::string("/MediaBox ") + c.mediaBox), std::string::npos)
+            << c.mediaBox;
+    }
+}
+
+TEST(SheafPdfWriter, ASheetWithKnownUnitsGetsItsOwnPaperAndOthersTheFallback) {
+    const SheafPdfPaper letter{2159, 2794, kSheafOrientationPortrait};
+    SheafSheet a3;
+    a3.paper = SheafPaper{42, 29.7, kSheafUnitsCentimetres};
+    EXPECT_EQ(SheafPdfPaperForSheet(a3, letter),
+              (SheafPdfPaper{2970, 4200, kSheafOrientationLandscape}));
+    SheafSheet tabloid;
+    tabloid.paper = SheafPaper{11, 17, kSheafUnitsInches};
+    EXPECT_EQ(SheafPdfPaperForSheet(tabloid, letter),
+              (SheafPdfPaper{2794, 4318, kSheafOrientationPortrait}));
+    SheafSheet noUnits;
+    noUnits.paper = SheafPaper{400, 300, kSheafUnitsNone};
+    EXPECT_EQ(SheafPdfPaperForSheet(noUnits, letter),
+              (SheafPdfPaper{2159, 2794, kSheafOrientationLandscape}));
+    SheafSheet noPaper;
+    SheafAddItem(noPaper, SheafLine{{0, 0}, {10, 30}}, {});
+    EXPECT_EQ(SheafPdfPaperForSheet(noPaper, letter), letter);
+    SheafSheet huge;
+    huge.paper = SheafPaper{1e6, 1e6, kSheafUnitsInches};
+    EXPECT_EQ(SheafPdfPaperForSheet(huge, letter),
+              (SheafPdfPaper{32767, 32767, kSheafOrientationPortrait}));
+}
+
+TEST(SheafPdfCanvas, CoordinatesAreClampedAndNonFiniteCallsLeftOut) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    CSheafPdfCanvas canvas(100);
+    const SheafDevicePoint inside[] = {{1, 2}, {3, 4}};
+    canvas.StrokePolyline(inside, {255, 0, 0}, 2);
+    EXPECT_NE(canvas.Content().find("1 0 0 RG\n2 w\n1 98 m\n3 96 l\nS\n"), std::string::npos)
+        << "y turned upwards from the top of the page";
+    const SheafDevicePoint far[] = {{1e9, -1e9}, {-32767.5, 32767.5}, {32767, -32767}};
+    canvas.FillPolygon(far, {0, 0, 0});
+    EXPECT_NE(canvas.Content().find("32767 32767 m\n-32767 -32667 l\n32767 32767 l\nh f*\n"),
+              std::string::npos)
+        << canvas.Content();
+    const std::size_t before = canvas.Content().size();
+    const SheafDevicePoint bad[] = {{1, 2}, {kNaN, 4}, {5, 6}};
+    canvas.StrokePolyline(bad, {}, 1);
+    canvas.FillPolygon(bad, {});
+    canvas.DrawText({kInf, 0}, 10, "x", {});
+    canvas.DrawText({0, 0}, kNaN, "x", {});
+    canvas.DrawText({0, 0}, 0, "x", {});
+    canvas.DrawText({0, 0}, 10, "\x01", {});  // nothing the font can show
+    EXPECT_EQ(canvas.Content().size(), before);
+    EXPECT_FALSE(canvas.UsesFont());
+    canvas.StrokePolyline(inside, {255, 0, 0}, kInf);
+    canvas.DrawText({0, 0}, 1e9, "big", {});
+    EXPECT_NE(canvas.Content().find("0 w\n"), std::string::npos);
+    EXPECT_NE(canvas.Content().find("BT /F1 32767 Tf 0 100 Td (big) Tj ET"), std::string::npos);
+}
+
+TEST(SheafPdfCanvas, ArcsAreCurvesThroughTheirEnds) {
+    CSheafPdfCanvas canvas(100);
+    // A quarter circle from the right of the centre to the top (upwards on
+    // the page), then half an ellipse clockwise.
+    ASSERT_TRUE(canvas.StrokeArc({{50, 50}, 10, 10, 0, 90}, {}, 0));
+    EXPECT_NE(canvas.Content().find("60 50 m\n60 55.523 55.523 60 50 60 c\nS\n"), std::string::npos)
+        << canvas.Content();
+    ASSERT_TRUE(canvas.StrokeArc({{0, 100}, 20, 10, 180, -180}, {}, 0));
+    EXPECT_NE(canvas.Content().find("-20 0 m\n"), std::string::npos);
+    EXPECT_NE(canvas.Content().find(" 0 10 c\n"), std::string::npos);  // the top, halfway
+    EXPECT_NE(canvas.Content().find(" 20 0 c\nS\n"), std::string::npos);
+    // An arc past the coordinate limit is left to the renderer's polyline.
+    EXPECT_FALSE(canvas.StrokeArc({{32000, 0}, 1000, 1000, 0, 90}, {}, 0));
+}
+
+}  // namespace
