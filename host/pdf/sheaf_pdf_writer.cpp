@@ -19,8 +19,13 @@ std::string Padded(std::uint64_t value, std::size_t digits) {
     return std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
 }
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap for the
+// concatenation of a literal and a temporary.
 std::string PageDestination(std::uint32_t pageObject) {
-    return "[" + Reference(pageObject) + " /Fit]";
+    std::string out = "[";
+    out += Reference(pageObject);
+    out += " /Fit]";
+    return out;
 }
 
 }  // namespace
