@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "pdf/sheaf_pdf_text.h"
 
@@ -13,6 +14,85 @@ double Clamped(double v) { return std::clamp(v, -kSheafPdfMaxCoordinate, kSheafP
 bool AllFinite(std::span<const SheafDevicePoint> points) {
     return std::all_of(points.begin(), points.end(),
                        [](SheafDevicePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+// The box coordinates are kept in, in device units: x within the limit, and
+// y such that the page's upward y is within it too.
+struct Box {
+    double left, right, top, bottom;
+    bool Holds(SheafDevicePoint p) const {
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+    }
+};
+
+Box BoxFor(double pageHeight) {
+    return {-kSheafPdfMaxCoordinate, kSheafPdfMaxCoordinate, pageHeight - kSheafPdfMaxCoordinate,
+            pageHeight + kSheafPdfMaxCoordinate};
+}
+
+// Cuts the segment to the part inside the box (Liang-Barsky); false when
+// none of it is inside.
+bool ClipSegment(const Box& box, SheafDevicePoint& a, SheafDevicePoint& b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double from = 0;
+    double to = 1;
+    const auto edge = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > to) return false;
+            from = std::max(from, t);
+        } else {
+            if (t < from) return false;
+            to = std::min(to, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x - box.left) || !edge(dx, box.right - a.x) || !edge(-dy, a.y - box.top) ||
+        !edge(dy, box.bottom - a.y))
+        return false;
+    const SheafDevicePoint start = a;
+    if (to < 1) b = {start.x + to * dx, start.y + to * dy};
+    if (from > 0) a = {start.x + from * dx, start.y + from * dy};
+    return true;
+}
+
+// The polygon's part inside the box (Sutherland-Hodgman, one side of the
+// box at a time); the filled area inside the box stays what it was.
+std::vector<SheafDevicePoint> ClipPolygon(const Box& box,
+                                          std::span<const SheafDevicePoint> points) {
+    std::vector<SheafDevicePoint> in(points.begin(), points.end());
+    std::vector<SheafDevicePoint> out;
+    const auto side = [&](auto inside, auto cross) {
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const SheafDevicePoint a = in[i];
+            const SheafDevicePoint b = in[(i + 1) % in.size()];
+            if (inside(a)) {
+                out.push_back(a);
+                if (!inside(b)) out.push_back(cross(a, b));
+            } else if (inside(b)) {
+                out.push_back(cross(a, b));
+            }
+        }
+        in.swap(out);
+    };
+    const auto atX = [](double x) {
+        return [x](SheafDevicePoint a, SheafDevicePoint b) {
+            return SheafDevicePoint{x, a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y)};
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](SheafDevicePoint a, SheafDevicePoint b) {
+            return SheafDevicePoint{a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x), y};
+        };
+    };
+    side([&](SheafDevicePoint p) { return p.x >= box.left; }, atX(box.left));
+    side([&](SheafDevicePoint p) { return p.x <= box.right; }, atX(box.right));
+    side([&](SheafDevicePoint p) { return p.y >= box.top; }, atY(box.top));
+    side([&](SheafDevicePoint p) { return p.y <= box.bottom; }, atY(box.bottom));
+    return in;
 }
 
 }  // namespace
@@ -26,7 +106,7 @@ CSheafPdfCanvas::CSheafPdfCanvas(double pageHeight)
 void CSheafPdfCanvas::Point(SheafDevicePoint p) {
     SheafPdfAppendNumber(content_, Clamped(p.x));
     content_ += ' ';
-    SheafPdfAppendNumber(content_, Clamped(pageHeight_ - Clamped(p.y)));
+    SheafPdfAppendNumber(content_, Clamped(pageHeight_ - p.y));
     content_ += ' ';
 }
 
@@ -61,18 +141,44 @@ void CSheafPdfCanvas::SetFill(SheafColor color) {
 void CSheafPdfCanvas::StrokePolyline(std::span<const SheafDevicePoint> points, SheafColor color,
                                      double width) {
     if (points.size() < 2 || !AllFinite(points)) return;
-    SetStroke(color, width);
-    Point(points[0]);
-    content_ += "m\n";
+    // Parts beyond the coordinate limit are cut off rather than clamped, so
+    // the part on the page keeps its direction.
+    const Box box = BoxFor(pageHeight_);
+    std::string path;
+    std::swap(path, content_);
+    bool open = false;  // whether the path's current point is the segment's start
     for (std::size_t i = 1; i < points.size(); ++i) {
-        Point(points[i]);
+        SheafDevicePoint a = points[i - 1];
+        SheafDevicePoint b = points[i];
+        if (!ClipSegment(box, a, b)) {
+            open = false;
+            continue;
+        }
+        if (!open || !(a == points[i - 1])) {
+            Point(a);
+            content_ += "m\n";
+        }
+        Point(b);
         content_ += "l\n";
+        open = b == points[i];
     }
+    std::swap(path, content_);
+    if (path.empty()) return;
+    SetStroke(color, width);
+    content_ += path;
     content_ += "S\n";
 }
 
 void CSheafPdfCanvas::FillPolygon(std::span<const SheafDevicePoint> points, SheafColor color) {
     if (points.size() < 3 || !AllFinite(points)) return;
+    const Box box = BoxFor(pageHeight_);
+    std::vector<SheafDevicePoint> clipped;
+    if (!std::all_of(points.begin(), points.end(),
+                     [&](SheafDevicePoint p) { return box.Holds(p); })) {
+        clipped = ClipPolygon(box, points);
+        if (clipped.size() < 3) return;
+        points = clipped;
+    }
     SetFill(color);
     Point(points[0]);
     content_ += "m\n";
@@ -86,7 +192,9 @@ void CSheafPdfCanvas::FillPolygon(std::span<const SheafDevicePoint> points, Shea
 
 void CSheafPdfCanvas::DrawText(SheafDevicePoint baselineLeft, double height, std::string_view text,
                                SheafColor color) {
-    if (!std::isfinite(height) || height <= 0 || !AllFinite({&baselineLeft, 1})) return;
+    if (!std::isfinite(height) || height <= 0 || !AllFinite({&baselineLeft, 1}) ||
+        !BoxFor(pageHeight_).Holds(baselineLeft))
+        return;
     const std::string bytes = SheafPdfWinAnsi(text);
     if (bytes.empty()) return;
     SetFill(color);

@@ -2,7 +2,9 @@
 // PDF page. Device units are points with the origin at the top left of the
 // paper, y downwards, as the renderer draws; the content turns them into
 // PDF's bottom-up page space. Coordinates that are not finite leave their
-// call out; the rest are clamped to +-kSheafPdfMaxCoordinate.
+// call out. Written coordinates stay within +-kSheafPdfMaxCoordinate: lines
+// and areas are cut at that limit (far beyond any page), text that starts
+// beyond it is left out, and sizes are clamped to it.
 #pragma once
 
 #include <string>

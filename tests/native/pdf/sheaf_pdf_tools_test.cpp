@@ -348,9 +348,10 @@ TEST(SheafPdfToolsLimits, AFileOfTheMostPagesReadsWhole) {
     ASSERT_FALSE(folder.Path().empty());
     SheafSheet sheet;
     sheet.paper = SheafPaper{10, 10, kSheafUnitsMillimetres};
-    // Content at the coordinate limit on both sides of the page.
-    SheafAddItem(sheet, SheafLine{{-1e7, -1e7}, {1e7, 1e7}}, {255, 0, 0}, 1e6);
-    SheafAddItem(sheet, SheafText{{5, 5}, 1e6, "huge"}, {0, 0, 0});
+    // A line through the sheet's centre out to the coordinate limit on both
+    // sides, and text of the largest height starting at the right edge.
+    SheafAddItem(sheet, SheafLine{{5 - 1e7, 5 - 1e7}, {5 + 1e7, 5 + 1e7}}, {255, 0, 0}, 0.05);
+    SheafAddItem(sheet, SheafText{{10, 0}, 1e6, "huge"}, {0, 0, 0});
     CSheafPdfMemorySink sink;
     CSheafPdfWriter writer(sink, {L"Most pages"});
     ASSERT_TRUE(writer.BeginDocument(L"All"));
@@ -363,12 +364,20 @@ TEST(SheafPdfToolsLimits, AFileOfTheMostPagesReadsWhole) {
     EXPECT_EQ(Field(info.output, "Pages"), std::to_string(kSheafPdfMaxPages)) << info.output;
     const CommandResult check = RunTool("qpdf --check " + Quoted(pdf));
     EXPECT_EQ(check.status, 0) << check.output.substr(0, 2000);
-    // The clamped line still crosses the page from corner to corner.
-    const CommandResult ppm = RunTool("pdftoppm -r 72 -f 1 -l 1 -singlefile " + Quoted(pdf) + " '" +
-                                      (folder.Path() / "most").string() + "'");
+    // The line, cut at the limit, still runs through the centre of the page
+    // at 45 degrees.
+    const CommandResult ppm = RunTool("pdftoppm -r 72 -aa no -aaVector no -f 1 -l 1 -singlefile " +
+                                      Quoted(pdf) + " '" + (folder.Path() / "most").string() + "'");
     RasterImage image;
     ASSERT_TRUE(ReadPpm(folder.Path() / "most.ppm", image)) << ppm.output;
-    EXPECT_EQ(image.At(2, image.height - 3), (SheafColor{255, 0, 0}));
+    const int cx = image.width / 2;
+    const int cy = image.height / 2;
+    for (int d : {-250, -100, 0, 100, 250}) {
+        EXPECT_EQ(image.At(cx + d, cy - d), (SheafColor{255, 0, 0})) << d;
+        if (d != 0) {
+            EXPECT_EQ(image.At(cx + d, cy + d), (SheafColor{255, 255, 255})) << d;
+        }
+    }
 }
 
 }  // namespace

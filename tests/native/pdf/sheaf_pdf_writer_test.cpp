@@ -5,7 +5,9 @@
 // sheaf_pdf_tools_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 
 #include "pdf/sheaf_pdf_canvas.h"
@@ -207,19 +209,57 @@ TEST(SheafPdfWriter, ASheetWithKnownUnitsGetsItsOwnPaperAndOthersTheFallback) {
               (SheafPdfPaper{32767, 32767, kSheafOrientationPortrait}));
 }
 
-TEST(SheafPdfCanvas, CoordinatesAreClampedAndNonFiniteCallsLeftOut) {
+// Every number of a content stream, as written.
+std::vector<double> Numbers(const std::string& content) {
+    std::vector<double> out;
+    const std::regex number(R"((^|[ \n])(-?[0-9]+(\.[0-9]+)?)(?=[ \n]))");
+    for (std::sregex_iterator it(content.begin(), content.end(), number), end; it != end; ++it)
+        out.push_back(std::stod((*it)[2].str()));
+    return out;
+}
+
+TEST(SheafPdfCanvas, LinesAndAreasAreCutAtTheCoordinateLimitKeepingTheirDirection) {
+    // Device points for a page 100 high: PDF's (x, y) is (x, 100 - y).
+    const auto at = [](double x, double y) { return SheafDevicePoint{x, 100 - y}; };
+    const struct {
+        std::vector<SheafDevicePoint> points;
+        const char* path;
+    } lines[] = {
+        {{at(1, 2), at(3, 4)}, "1 2 m\n3 4 l\nS\n"},
+        {{at(0, 0), at(2e6, 1e6)}, "0 0 m\n32767 16383.5 l\nS\n"},
+        {{at(0, 0), at(1e6, 0), at(0, 10)}, "0 0 m\n32767 0 l\n32767 9.672 m\n0 10 l\nS\n"},
+        {{at(-1e9, 5), at(1e9, 5)}, "-32767 5 m\n32767 5 l\nS\n"},
+        {{at(40000, 0), at(40000, 10), at(0, 10)}, "32767 10 m\n0 10 l\nS\n"},
+        {{at(40000, 0), at(50000, 10)}, ""},  // wholly beyond: nothing at all
+    };
+    for (const auto& line : lines) {
+        CSheafPdfCanvas canvas(100);
+        canvas.StrokePolyline(line.points, {255, 0, 0}, 2);
+        const std::string drawn = line.path[0] ? std::string("1 0 0 RG\n2 w\n") + line.path : "";
+        EXPECT_EQ(canvas.Content(), "1 J 1 j\n" + drawn);
+    }
+    CSheafPdfCanvas canvas(100);
+    const SheafDevicePoint triangle[] = {at(0, 0), at(1e9, 0), at(0, 1e9)};
+    canvas.FillPolygon(triangle, {0, 0, 0});
+    EXPECT_NE(canvas.Content().find("0 0 m\n32767 0 l\n32767 32767 l\n"), std::string::npos)
+        << canvas.Content();
+    const SheafDevicePoint beyond[] = {at(4e4, 0), at(5e4, 0), at(5e4, 1)};
+    canvas.FillPolygon(beyond, {0, 0, 255});
+    canvas.DrawText(at(-4e4, 0), 10, "far", {});
+    canvas.DrawText(at(0, 0), 1e9, "big", {});
+    canvas.StrokePolyline(std::vector<SheafDevicePoint>{at(0, 0), at(1, 1)}, {}, 1e9);
+    EXPECT_EQ(canvas.Content().find("0 0 1 rg"), std::string::npos) << "nothing left to fill";
+    EXPECT_EQ(canvas.Content().find("(far)"), std::string::npos);
+    EXPECT_NE(canvas.Content().find("BT /F1 32767 Tf 0 0 Td (big) Tj ET"), std::string::npos);
+    EXPECT_NE(canvas.Content().find("32767 w\n"), std::string::npos);
+    for (double v : Numbers(canvas.Content())) EXPECT_LE(std::fabs(v), kSheafPdfMaxCoordinate);
+}
+
+TEST(SheafPdfCanvas, NonFiniteCallsAreLeftOut) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     CSheafPdfCanvas canvas(100);
     const SheafDevicePoint inside[] = {{1, 2}, {3, 4}};
-    canvas.StrokePolyline(inside, {255, 0, 0}, 2);
-    EXPECT_NE(canvas.Content().find("1 0 0 RG\n2 w\n1 98 m\n3 96 l\nS\n"), std::string::npos)
-        << "y turned upwards from the top of the page";
-    const SheafDevicePoint far[] = {{1e9, -1e9}, {-32767.5, 32767.5}, {32767, -32767}};
-    canvas.FillPolygon(far, {0, 0, 0});
-    EXPECT_NE(canvas.Content().find("32767 32767 m\n-32767 -32667 l\n32767 32767 l\nh f*\n"),
-              std::string::npos)
-        << canvas.Content();
     const std::size_t before = canvas.Content().size();
     const SheafDevicePoint bad[] = {{1, 2}, {kNaN, 4}, {5, 6}};
     canvas.StrokePolyline(bad, {}, 1);
@@ -231,9 +271,8 @@ TEST(SheafPdfCanvas, CoordinatesAreClampedAndNonFiniteCallsLeftOut) {
     EXPECT_EQ(canvas.Content().size(), before);
     EXPECT_FALSE(canvas.UsesFont());
     canvas.StrokePolyline(inside, {255, 0, 0}, kInf);
-    canvas.DrawText({0, 0}, 1e9, "big", {});
-    EXPECT_NE(canvas.Content().find("0 w\n"), std::string::npos);
-    EXPECT_NE(canvas.Content().find("BT /F1 32767 Tf 0 100 Td (big) Tj ET"), std::string::npos);
+    EXPECT_EQ(canvas.Content(), "1 J 1 j\n1 0 0 RG\n0 w\n1 98 m\n3 96 l\nS\n")
+        << "an infinite width is the thinnest";
 }
 
 TEST(SheafPdfCanvas, ArcsAreCurvesThroughTheirEnds) {
