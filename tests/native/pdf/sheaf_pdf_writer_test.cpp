@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -158,6 +159,106 @@ TEST(SheafPdfWriter, CrossReferenceOffsetsPointAtTheirObjects) {
                   0)
             << "object " << n;
     }
+}
+
+// The objects of a file as number and text between "obj" and "endobj".
+std::map<int, std::string> Objects(const std::string& pdf) {
+    std::map<int, std::string> out;
+    const std::regex start(R"((^|\n)(\d+) 0 obj\n)");
+    for (std::sregex_iterator it(pdf.begin(), pdf.end(), start), end; it != end; ++it) {
+        const std::size_t from = static_cast<std::size_t>(it->position(0) + it->length(0));
+        out[std::stoi((*it)[2].str())] = pdf.substr(from, pdf.find("\nendobj", from) - from);
+    }
+    return out;
+}
+
+// The object a dictionary's key refers to; 0 when it has none.
+int Ref(const std::string& dict, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(dict, m, std::regex(key + " (\\d+) 0 R"))) return 0;
+    return std::stoi(m[1].str());
+}
+
+struct OutlineItem {
+    std::string title;  // the hex text string
+    int page = 0;       // the destination's page object
+    std::vector<OutlineItem> kids;
+};
+
+// Walks an outline level from its parent, checking the links both ways and
+// the counts of an open outline.
+std::vector<OutlineItem> Kids(const std::map<int, std::string>& objects, int parent,
+                              std::size_t& descendants) {
+    std::vector<OutlineItem> kids;
+    const std::string& p = objects.at(parent);
+    int previous = 0;
+    for (int item = Ref(p, "/First"); item != 0; item = Ref(objects.at(item), "/Next")) {
+        const std::string& dict = objects.at(item);
+        EXPECT_EQ(Ref(dict, "/Parent"), parent) << dict;
+        EXPECT_EQ(Ref(dict, "/Prev"), previous) << dict;
+        if (Ref(dict, "/Next") == 0) {
+            EXPECT_EQ(Ref(p, "/Last"), item) << p;
+        }
+        previous = item;
+        OutlineItem out;
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(dict, m, std::regex("/Title <FEFF([0-9A-F]*)>")));
+        out.title = m[1].str();
+        EXPECT_TRUE(std::regex_search(dict, m, std::regex(R"(/Dest \[(\d+) 0 R /Fit\])")));
+        out.page = std::stoi(m[1].str());
+        EXPECT_NE(objects.at(out.page).find("/Type /Page "), std::string::npos);
+        std::size_t below = 0;
+        out.kids = Kids(objects, item, below);
+        if (below > 0) {
+            EXPECT_NE(dict.find("/Count " + std::to_string(below) + " "), std::string::npos)
+                << dict;
+        }
+        descendants += 1 + below;
+        kids.push_back(std::move(out));
+    }
+    return kids;
+}
+
+TEST(SheafPdfWriter, OutlineHasEachDocumentWithPagesAndItsNamedSheets) {
+    CSheafPdfMemorySink sink;
+    CSheafPdfWriter writer(sink, {L"Job"});
+    const SheafSheet sheet = A4Sheet();
+    ASSERT_TRUE(writer.BeginDocument(L"A"));
+    ASSERT_TRUE(writer.AddPage(sheet, PageFor(sheet), L"1"));
+    ASSERT_TRUE(writer.AddPage(sheet, PageFor(sheet), L"2"));
+    ASSERT_TRUE(writer.BeginDocument(L"B"));  // no page: no bookmark
+    ASSERT_TRUE(writer.BeginDocument(L"C"));
+    ASSERT_TRUE(writer.AddPage(sheet, PageFor(sheet), L""));  // a copy: no bookmark
+    ASSERT_TRUE(writer.AddPage(sheet, PageFor(sheet), L"x"));
+    ASSERT_TRUE(writer.Finish());
+
+    const std::map<int, std::string> objects = Objects(sink.Bytes());
+    int catalog = 0;
+    std::vector<int> pages;
+    for (const auto& [number, dict] : objects) {
+        if (dict.find("/Type /Catalog") != std::string::npos) catalog = number;
+        if (dict.find("/Type /Page ") != std::string::npos) pages.push_back(number);
+    }
+    ASSERT_NE(catalog, 0);
+    ASSERT_EQ(pages.size(), 4u);
+    const int root = Ref(objects.at(catalog), "/Outlines");
+    ASSERT_NE(root, 0);
+    EXPECT_NE(objects.at(catalog).find("/PageMode /UseOutlines"), std::string::npos);
+    std::size_t all = 0;
+    const std::vector<OutlineItem> documents = Kids(objects, root, all);
+    EXPECT_NE(objects.at(root).find("/Count " + std::to_string(all) + " "), std::string::npos);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].title, "0041");
+    EXPECT_EQ(documents[0].page, pages[0]);
+    ASSERT_EQ(documents[0].kids.size(), 2u);
+    EXPECT_EQ(documents[0].kids[0].title, "0031");
+    EXPECT_EQ(documents[0].kids[0].page, pages[0]);
+    EXPECT_EQ(documents[0].kids[1].page, pages[1]);
+    EXPECT_EQ(documents[1].title, "0043");
+    EXPECT_EQ(documents[1].page, pages[2]) << "a document leads to its first page";
+    ASSERT_EQ(documents[1].kids.size(), 1u);
+    EXPECT_EQ(documents[1].kids[0].title, "0078");
+    EXPECT_EQ(documents[1].kids[0].page, pages[3]);
 }
 
 TEST(SheafPdfWriter, PagesTakeTheirPaperAndOrientation) {
