@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pdf/sheaf_pdf_canvas.h"
+#include "pdf/sheaf_pdf_deflate.h"
 #include "pdf/sheaf_pdf_text.h"
 
 namespace {
@@ -121,15 +122,17 @@ bool CSheafPdfWriter::AddPage(const SheafSheet& sheet, const SheafPdfPage& page,
 
     const std::uint32_t content = NewObject();
     const std::uint32_t pageObject = NewObject();
-    std::string head = "<< /Length " + std::to_string(canvas.Content().size()) + " >>\nstream\n";
+    const std::string packed = SheafPdfDeflate(canvas.Content());
+    const std::string head =
+        "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
     std::string pageDict = "<< /Type /Page /Parent " + Reference(pagesObject_) + " /MediaBox [0 0 ";
     SheafPdfAppendNumber(pageDict, size.width);
     pageDict += ' ';
     SheafPdfAppendNumber(pageDict, size.height);
     pageDict += "] /Resources << /Font << /F1 " + Reference(fontObject_) + " >> >> /Contents " +
                 Reference(content) + " >>\nendobj\n";
-    if (!BeginObject(content) || !Emit(head) || !Emit(canvas.Content()) ||
-        !Emit("\nendstream\nendobj\n") || !BeginObject(pageObject) || !Emit(pageDict))
+    if (!BeginObject(content) || !Emit(head) || !Emit(packed) || !Emit("\nendstream\nendobj\n") ||
+        !BeginObject(pageObject) || !Emit(pageDict))
         return false;
 
     DocumentMark& document = documents_.back();

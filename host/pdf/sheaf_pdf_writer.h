@@ -1,6 +1,6 @@
 // Writes one PDF file of many Sheaf sheets, streaming to a sink: each sheet
 // a page on its own paper, drawn by the renderer as vector content with
-// real text in Helvetica, an outline with a bookmark per document and one
+// real text in Helvetica, content compressed, an outline with a bookmark per document and one
 // per sheet under it, and the document information (title, creator).
 //
 // A write goes BeginDocument, AddPage..., BeginDocument, AddPage...,

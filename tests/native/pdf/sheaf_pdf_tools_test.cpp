@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "native/pdf/raster_canvas.h"
+#include "pdf/sheaf_pdf_canvas.h"
 #include "pdf/sheaf_pdf_writer.h"
 #include "sheaf_samples/sheaf_samples.h"
 
@@ -149,6 +150,23 @@ TEST_F(SheafPdfTools, QpdfFindsNoFault) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("No syntax or stream encoding errors found"), std::string::npos)
         << r.output;
+}
+
+TEST_F(SheafPdfTools, PageContentDecodesToWhatTheCanvasWrote) {
+    // Object 3 is the first page's content: the page tree and the font come
+    // first.
+    const CommandResult r = RunTool("qpdf --show-object=3 --filtered-stream-data " + Quoted(Pdf()));
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 400);
+    const SheafSheet& sheet = job_->samples[0].document.sheets[0];
+    const SheafPdfPageSize size = SheafPdfPageSizeOf({2100, 2970, kSheafOrientationPortrait});
+    SheafPageArea area;
+    area.paperWidth = area.drawableWidth = size.width;
+    area.paperHeight = area.drawableHeight = size.height;
+    area.unitsPerMillimetreX = area.unitsPerMillimetreY = 72.0 / 25.4;
+    CSheafPdfCanvas canvas(size.height);
+    SheafRenderSheet(sheet, SheafComputePageTransform(SheafExtentOf(sheet), area, {}), {}, canvas);
+    EXPECT_EQ(r.output, canvas.Content());
+    EXPECT_GT(r.output.size(), 1000u);
 }
 
 TEST_F(SheafPdfTools, EveryPageHasItsSheetsPaperAndTheInformationIsThere) {

@@ -59,12 +59,23 @@ class CountingSink : public ISheafPdfSink {
     std::string last_;
 };
 
+// Letters that do not repeat, so compression leaves pages large.
+std::string Noise(std::size_t length, std::uint32_t seed) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += static_cast<char>('A' + (seed >> 16) % 58);
+    }
+    return text;
+}
+
 bool WriteJob(ISheafPdfSink& sink, std::size_t sheets, std::string* error = nullptr) {
     CSheafPdfWriter writer(sink, {L"Job"});
-    const SheafSheet sheet = A4Sheet(std::string(3000, 'x'));
     bool ok = writer.BeginDocument(L"Tower");
-    for (std::size_t i = 0; ok && i < sheets; ++i)
+    for (std::size_t i = 0; ok && i < sheets; ++i) {
+        const SheafSheet sheet = A4Sheet(Noise(3000, static_cast<std::uint32_t>(i)));
         ok = writer.AddPage(sheet, PageFor(sheet), L"Sheet " + std::to_wstring(i + 1));
+    }
     ok = ok && writer.Finish();
     if (error) *error = writer.Error();
     if (ok != !writer.Failed()) ADD_FAILURE() << "result and Failed() disagree";
