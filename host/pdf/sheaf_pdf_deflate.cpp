@@ -1,6 +1,8 @@
 #include "pdf/sheaf_pdf_deflate.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace {
 constexpr std::size_t kWindow = 32768;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
-constexpr std::size_t kHashBits = 15;
+constexpr int kMostHashBits = 15;
 // How many earlier places with the same hash are tried for a match.
 constexpr int kChainTries = 16;
 
@@ -76,9 +78,9 @@ void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
     bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
 }
 
-std::uint32_t Hash(const unsigned char* p) {
+std::uint32_t Hash(const unsigned char* p, int bits) {
     const std::uint32_t v = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
-    return (v * 2654435761u) >> (32 - kHashBits);
+    return (v * 2654435761u) >> (32 - bits);
 }
 
 std::uint32_t Adler32(std::string_view data) {
@@ -106,11 +108,14 @@ std::string SheafPdfDeflate(std::string_view data) {
     const std::size_t n = data.size();
     // head: the latest place of each hash; previous: the place before with
     // the same hash, by position within the window.
-    std::vector<std::int64_t> head(std::size_t{1} << kHashBits, -1);
-    std::vector<std::int64_t> previous(kWindow, -1);
+    // Tables sized to the input: most pages are small, and a table of the
+    // full size for each would cost more than compressing it.
+    const int hashBits = std::clamp(static_cast<int>(std::bit_width(n)), 8, kMostHashBits);
+    std::vector<std::int64_t> head(std::size_t{1} << hashBits, -1);
+    std::vector<std::int64_t> previous(std::min(n, kWindow), -1);
     const auto insert = [&](std::size_t at) {
         if (at + kMinMatch > n) return;
-        const std::uint32_t h = Hash(bytes + at);
+        const std::uint32_t h = Hash(bytes + at, hashBits);
         previous[at % kWindow] = head[h];
         head[h] = static_cast<std::int64_t>(at);
     };
@@ -120,7 +125,7 @@ std::string SheafPdfDeflate(std::string_view data) {
         std::size_t bestLength = 0;
         std::size_t bestDistance = 0;
         if (i + kMinMatch <= n) {
-            std::int64_t candidate = head[Hash(bytes + i)];
+            std::int64_t candidate = head[Hash(bytes + i, hashBits)];
             const std::size_t limit = std::min(kMaxMatch, n - i);
             for (int tries = 0; candidate >= 0 && tries < kChainTries; ++tries) {
                 const auto at = static_cast<std::size_t>(candidate);
