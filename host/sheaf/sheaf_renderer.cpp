@@ -45,8 +45,9 @@ class ShapeDrawer {
         return scratch_;
     }
 
-    // Arcs go to a canvas that cannot draw curves as polylines fine enough that no facet shows:
-    // about one segment per device unit and a half of radius, within bounds.
+    // A canvas that cannot draw curves gets arcs as polylines fine enough
+    // that no facet shows: about one segment per device unit and a half of
+    // radius, within bounds.
     void DrawArc(const SheafArc& arc, SheafColor color, double width) {
         if (arc.sweepAngle == 0) return;
         const SheafDeviceArc curve{t_.Map(arc.centre), arc.radius * t_.scaleX,
