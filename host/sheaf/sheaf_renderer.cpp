@@ -45,10 +45,14 @@ class ShapeDrawer {
         return scratch_;
     }
 
-    // Arcs go to the canvas as polylines fine enough that no facet shows:
-    // about one segment per device unit and a half of radius, within bounds.
+    // A canvas that cannot draw curves gets arcs as polylines fine enough
+    // that no facet shows: about one segment per device unit and a half of
+    // radius, within bounds.
     void DrawArc(const SheafArc& arc, SheafColor color, double width) {
         if (arc.sweepAngle == 0) return;
+        const SheafDeviceArc curve{t_.Map(arc.centre), arc.radius * t_.scaleX,
+                                   arc.radius * t_.scaleY, arc.startAngle, arc.sweepAngle};
+        if (canvas_.StrokeArc(curve, color, width)) return;
         const double deviceRadius = arc.radius * std::max(t_.scaleX, t_.scaleY);
         const double perCircle = std::clamp(deviceRadius * 0.7, 24.0, 720.0);
         const int segments =
