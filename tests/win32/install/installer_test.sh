@@ -299,6 +299,27 @@ case $case_name in
     [ "$code" -eq 2 ] || fail "uninstalling while the demo host runs exited $code, not 2"
     [ -e "$folder/SheafBatchPrint.dll" ] && has_key "HKCU\\$uninstall_key" || fail "the uninstaller removed something while the demo host ran"
     ok "while the demo host runs: setup refuses with exit code 2, the uninstaller removes nothing"
+    # Once it has ended, the uninstaller asked to remove the settings does,
+    # and still keeps the user's job files.
+    demo=${background[-1]}
+    kill "$demo" 2>/dev/null
+    tries=0
+    until (cd "$folder" && wine ./SheafInstallCheck.exe "$folder_windows" >/dev/null 2>>"$log" </dev/null); do
+      tries=$((tries + 1)); [ "$tries" -lt 300 ] || fail "the demo host never left the process list"; sleep 0.1
+    done
+    job_folder="$WINEPREFIX/drive_c/users/$wine_user/AppData/Local/Vantrel/Plansight/9.0/userdata/batchprintjobs"
+    mkdir -p "$job_folder" && echo '<configuration_file/>' >"$job_folder/mine.bpj"
+    (cd "$folder" && wine ./uninstall.exe /S /REMOVESETTINGS >>"$log" 2>&1 </dev/null) || fail "the uninstaller exited $?"
+    tries=0
+    while { [ -e "$folder/uninstall.exe" ] || has_key "HKCU\\$uninstall_key"; } && [ "$tries" -lt 300 ]; do
+      sleep 0.2; tries=$((tries + 1))
+    done
+    [ ! -e "$folder/uninstall.exe" ] && ! has_key "HKCU\\$uninstall_key" || fail "the uninstaller did not finish within a minute"
+    [ -z "$(reg_value "$settings_key" Locale)" ] && [ -z "$(reg_value "$printing_key" LastBPJFilePath)" ] &&
+      [ -z "$(reg_value "$printing_key" BatchPrint)" ] || fail "/REMOVESETTINGS left the user's settings"
+    has_key 'HKCU\SOFTWARE\Vantrel' && fail "/REMOVESETTINGS left the emptied product keys"
+    [ -f "$job_folder/mine.bpj" ] || fail "/REMOVESETTINGS took the user's job file"
+    ok "uninstalling with /REMOVESETTINGS removed the settings and their keys, and kept the job file"
     ;;
   kit)
     fresh_prefix kit
