@@ -371,6 +371,30 @@ std::wstring PerUserFolder() {
     return std::wstring(local) + L"\\Programs\\Vantrel\\SheafBatchPrint";
 }
 
+// The welcome or finish page's title, drawn as setup draws it (its dialog
+// font, 12 points, bold), fits in its label: no line of it is cut off.
+void CheckTitleFits(Walk& walk, HWND frame, const std::wstring& title) {
+    HWND label = nullptr;
+    for (HWND w : Shown(walk.Page(frame), L"Static"))
+        if (TextOf(w) == title) label = w;
+    walk.Check(label != nullptr, "the page's title is a label of its own");
+    RECT client{};
+    ::GetClientRect(label, &client);
+    HDC screen = ::GetDC(nullptr);
+    const UniqueHandle<HFONT, FontTraits> font(
+        ::CreateFontW(-::MulDiv(12, ::GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_BOLD,
+                      FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Shell Dlg"));
+    HGDIOBJ old = ::SelectObject(screen, font.get());
+    RECT needed{0, 0, client.right, 0};
+    ::DrawTextW(screen, title.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    walk.Check(font && needed.bottom > 0 && needed.bottom <= client.bottom,
+               "the title fits its label (" + std::to_string(needed.bottom) + " of " +
+                   std::to_string(client.bottom) + " pixels high)");
+}
+
 // The progress page once its work is done: its title says so, the bar is
 // full and the details list what was done.
 void CheckProgressDone(Walk& walk, HWND frame, const std::wstring& title) {
@@ -424,6 +448,7 @@ int Install(const std::wstring& setup, const std::wstring& locale, const std::ws
     walk.Check(!::IsWindowVisible(::GetDlgItem(frame, kBack)) ||
                    !::IsWindowEnabled(::GetDlgItem(frame, kBack)),
                "welcome page: nothing to go back to");
+    CheckTitleFits(walk, frame, texts.welcome);
     walk.Shoot(frame, "welcome");
     walk.Click(frame, kNext, texts.next);
 
@@ -458,6 +483,7 @@ int Install(const std::wstring& setup, const std::wstring& locale, const std::ws
 
     // Finish.
     walk.Check(walk.WaitForPage(frame, texts.finished), "finish page: " + Narrow(texts.finished));
+    CheckTitleFits(walk, frame, texts.finished);
     walk.Shoot(frame, "finish");
     walk.Click(frame, kNext, texts.finish);
     walk.WaitForEnd(walk.process(), "setup");
@@ -512,6 +538,7 @@ int Uninstall(const std::wstring& uninstaller, const std::wstring& locale,
 
     walk.Check(walk.WaitForPage(frame, texts.unfinished),
                "finish page: " + Narrow(texts.unfinished));
+    CheckTitleFits(walk, frame, texts.unfinished);
     walk.Shoot(frame, "uninstall-finish");
     walk.Click(frame, kNext, texts.finish);
     walk.WaitForEnd(walk.copy(), "the uninstaller");
