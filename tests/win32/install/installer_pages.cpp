@@ -219,6 +219,14 @@ class Walk {
         Ok(what);
     }
 
+    // The screen the pages are drawn for: 96 DPI, as the prefix sets it.
+    void CheckDpi() {
+        HDC screen = ::GetDC(nullptr);
+        const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
+        Check(dpi == 96, "the screen has " + std::to_string(dpi) + " DPI");
+    }
+
     bool Start(const std::wstring& program) {
         std::wstring line = L"\"" + program + L"\"";
         STARTUPINFOW startup{};
@@ -417,6 +425,7 @@ int Install(const std::wstring& setup, const std::wstring& locale, const std::ws
     const std::wstring name = ProductName(setup);
     walk.Check(!name.empty(), "the setup program names " + Narrow(name));
     const Texts texts = TextsFor(locale, name);
+    walk.CheckDpi();
     walk.Check(walk.Start(setup), "setup started");
 
     // The language dialog, the system's language chosen.
@@ -497,6 +506,7 @@ int Uninstall(const std::wstring& uninstaller, const std::wstring& locale,
     walk.Check(!name.empty(), "the uninstaller names " + Narrow(name));
     const Texts texts = TextsFor(locale, name);
     std::wstring folder = uninstaller.substr(0, uninstaller.find_last_of(L'\\'));
+    walk.CheckDpi();
     walk.Check(walk.Start(uninstaller), "uninstaller started");
 
     // No language question: the uninstaller speaks the language setup was
