@@ -117,7 +117,7 @@ std::string Narrow(const std::wstring& text) {
 }
 
 // Line breaks shown as \n, so that a text prints on one line.
-std::string Shown(const std::wstring& text) {
+std::string OneLine(const std::wstring& text) {
     std::wstring flat;
     for (wchar_t c : text) {
         if (c == L'\r') continue;
@@ -178,8 +178,8 @@ std::vector<HWND> Descendants(HWND root) {
     return found;
 }
 
-// The visible windows under root (and its own) that are really on screen:
-// every ancestor up to root visible too.
+// The windows under root that are on screen (visible, and so is every window
+// above them), of the given class when one is given.
 std::vector<HWND> Shown(HWND root, const std::wstring& className = {}) {
     std::vector<HWND> shown;
     for (HWND w : Descendants(root))
@@ -205,7 +205,7 @@ class Walk {
         for (HWND w : TopLevels())
             if (::IsWindowVisible(w))
                 std::printf("  window: %s '%s'\n", Narrow(ClassOf(w)).c_str(),
-                            Shown(TextOf(w)).c_str());
+                            OneLine(TextOf(w)).c_str());
         std::fflush(stdout);
         EndWhatWeStarted();
         std::exit(1);
@@ -308,8 +308,8 @@ class Walk {
         if (!WaitUntil([&] {
                 return button != nullptr && ::IsWindowEnabled(button) && TextOf(button) == label;
             }))
-            Fail("the button reads '" + Shown(TextOf(button)) + "' (enabled " +
-                 std::to_string(::IsWindowEnabled(button)) + "), not '" + Shown(label) + "'");
+            Fail("the button reads '" + OneLine(TextOf(button)) + "' (enabled " +
+                 std::to_string(::IsWindowEnabled(button)) + "), not '" + OneLine(label) + "'");
         ::PostMessageW(button, BM_CLICK, 0, 0);
     }
 
@@ -453,7 +453,7 @@ int Install(const std::wstring& setup, const std::wstring& locale, const std::ws
     // Welcome.
     HWND frame = walk.WaitForDialog(texts.setupCaption);
     walk.Check(frame != nullptr, "the setup window '" + Narrow(texts.setupCaption) + "' shows");
-    walk.Check(walk.WaitForPage(frame, texts.welcome), "welcome page: " + Shown(texts.welcome));
+    walk.Check(walk.WaitForPage(frame, texts.welcome), "welcome page: " + OneLine(texts.welcome));
     walk.Check(!::IsWindowVisible(::GetDlgItem(frame, kBack)) ||
                    !::IsWindowEnabled(::GetDlgItem(frame, kBack)),
                "welcome page: nothing to go back to");
