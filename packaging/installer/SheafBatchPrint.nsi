@@ -36,6 +36,8 @@ ManifestDPIAware true
 !define PRODUCT_SETTINGS_KEY "SOFTWARE\Vantrel\Plansight\Settings"
 
 Name "${PRODUCT} ${VERSION}"
+; The line above the buttons names the product, not the tool that made setup.
+BrandingText "${PRODUCT} ${VERSION} - ${PUBLISHER}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir ""
