@@ -101,9 +101,6 @@ class CTreeView : public CWindowRef {
     bool SelectItem(HTREEITEM handle) const {
         return Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(handle)) != FALSE;
     }
-    bool EnsureVisible(HTREEITEM handle) const {
-        return Send(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(handle)) != FALSE;
-    }
     HTREEITEM Next(HTREEITEM handle, UINT relation) const {
         return reinterpret_cast<HTREEITEM>(
             Send(TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(handle)));
