@@ -28,17 +28,17 @@ class NoStrings : public IResourceStrings {
 // in the control.
 class RowsOnlyList : public IJobListView {
   public:
-    int RowCount() override { return rows; }
+    int RowCount() const override { return rows; }
     void DeleteAllRows() override { rows = 0; }
     void AppendRow(const JobRowTexts&, int) override { ++rows; }
     void DeleteRow(int) override { --rows; }
-    std::wstring CellText(int, int) override { return {}; }
+    std::wstring CellText(int, int) const override { return {}; }
     void SetCellText(int, int, const std::wstring&) override {}
     void SetRowImage(int, int) override {}
-    int SelectionMark() override { return mark; }
-    void MarkRow(int row) override { mark = row; }
+    int SelectionMark() const override { return mark; }
+    void SelectOnly(int row) override { mark = row; }
     void SelectRow(int row) override { mark = row; }
-    bool AnyRowSelected() override { return mark >= 0; }
+    bool AnyRowSelected() const override { return mark >= 0; }
     void Focus() override {}
     int rows = 0;
     int mark = -1;

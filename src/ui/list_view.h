@@ -1,4 +1,5 @@
-// A report list view (not owned): columns, rows of texts, the selection.
+// A report list view (not owned): columns, rows of texts and images, the
+// selection and its mark.
 #pragma once
 
 #include <windows.h>
@@ -59,11 +60,64 @@ class CListView : public CWindowRef {
     int NextSelected(int start = -1) const {
         return static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(start), LVNI_SELECTED));
     }
-    void SetSelected(int index, bool selected) const {
+    // Sets the states of mask to state (index -1: every row).
+    void SetItemState(int index, UINT state, UINT mask) const {
         LVITEMW item{};
-        item.stateMask = LVIS_SELECTED;
-        item.state = selected ? LVIS_SELECTED : 0;
+        item.stateMask = mask;
+        item.state = state;
         Send(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+    UINT ItemState(int index, UINT mask) const {
+        return static_cast<UINT>(Send(LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
+    }
+    void SetSelected(int index, bool selected) const {
+        SetItemState(index, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    bool SetItemImage(int index, int image) const {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        item.iImage = image;
+        return Send(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE;
+    }
+    int ItemImage(int index) const {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        if (!Send(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return -1;
+        return item.iImage;
+    }
+    // The row the keyboard and Shift ranges start from, or -1.
+    int SelectionMark() const { return static_cast<int>(Send(LVM_GETSELECTIONMARK)); }
+    void SetSelectionMark(int index) const { Send(LVM_SETSELECTIONMARK, 0, index); }
+    void EnsureVisible(int index) const {
+        Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    }
+    // Row index alone selected, as after a click on it: every other row loses
+    // its selection, and index becomes the selection mark and the focused row,
+    // scrolled into view. Rows already in their state are left alone, so only
+    // real changes are announced.
+    void SelectOnly(int index) const {
+        for (int selected = NextSelected(); selected >= 0 && selected != index;
+             selected = NextSelected(selected))
+            SetSelected(selected, false);
+        SetSelectionMark(index);
+        SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EnsureVisible(index);
+    }
+    int ColumnWidth(int column) const {
+        return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
+    }
+    bool SetColumnWidth(int column, int width) const {
+        return Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0)) != FALSE;
+    }
+    // The width text takes in the list's font, in pixels.
+    int StringWidth(const std::wstring& text) const {
+        return static_cast<int>(
+            Send(LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    HIMAGELIST ImageList(int kind = LVSIL_SMALL) const {
+        return reinterpret_cast<HIMAGELIST>(Send(LVM_GETIMAGELIST, static_cast<WPARAM>(kind)));
     }
     void SetImageList(HIMAGELIST images, int kind = LVSIL_SMALL) const {
         Send(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(images));

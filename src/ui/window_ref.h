@@ -48,6 +48,15 @@ class CWindowRef {
         return window_ ? reinterpret_cast<HFONT>(::SendMessageW(window_, WM_GETFONT, 0, 0))
                        : nullptr;
     }
+    // Pauses (false) and resumes drawing; resuming repaints the whole window.
+    void SetRedraw(bool redraw) const {
+        if (!window_) return;
+        ::SendMessageW(window_, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+        if (redraw) ::InvalidateRect(window_, nullptr, TRUE);
+    }
+    void Focus() const {
+        if (window_) ::SetFocus(window_);
+    }
     int ControlId() const { return window_ ? ::GetDlgCtrlID(window_) : 0; }
     // The window's rectangle in the client coordinates of parent.
     RECT RectIn(HWND parent) const {

@@ -34,15 +34,16 @@ void CPrinterSettingsRules::OnShow() {
         WriteSummary(static_cast<int>(i));
     }
     if (list.RowCount() == 0) return;
-    list.SelectFirstRow();
-    view_.EnableSettingsButton(IsSheafFile(list.NameOf(0)));
+    list.SelectOnly(0);
+    list.Focus();
+    view_.EnableSettingsButton(IsSheafFile(list.CellText(0, 0)));
 }
 
 bool CPrinterSettingsRules::SelectionIsAllDocuments() const {
     const std::vector<int> rows = view_.List().SelectedRows();
     if (rows.empty()) return false;
     for (int row : rows) {
-        if (!IsSheafFile(view_.List().NameOf(row))) return false;
+        if (!IsSheafFile(view_.List().CellText(row, 0))) return false;
     }
     return true;
 }
@@ -52,7 +53,7 @@ void CPrinterSettingsRules::OnListClick() { view_.EnableSettingsButton(Selection
 void CPrinterSettingsRules::OnListDoubleClick() {
     const int mark = view_.List().SelectionMark();
     if (mark < 0 || mark >= view_.List().RowCount()) return;
-    if (IsSheafFile(view_.List().NameOf(mark))) view_.PostSettingsRequest();
+    if (IsSheafFile(view_.List().CellText(mark, 0))) view_.PostSettingsRequest();
 }
 
 void CPrinterSettingsRules::OnEditPrintSettings() {

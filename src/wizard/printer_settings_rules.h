@@ -30,24 +30,17 @@
 #include "platform/message_boxes.h"
 #include "settings/resource_strings.h"
 #include "viewer/document_viewer.h"
+#include "wizard/report_list.h"
 
 // The page's report list: row i stands for job entry i.
-class ISettingsList {
+// The settings list: one row per job entry, its name in column 0 and the
+// summary of its settings in columns 1 to 6.
+class ISettingsList : public IReportList {
   public:
-    virtual ~ISettingsList() = default;
-    virtual void DeleteAllRows() = 0;
-    virtual int RowCount() const = 0;
     // Appends a row with its column-0 text and image.
     virtual void AppendRow(const std::wstring& name, int image) = 0;
-    virtual void SetCellText(int row, int column, const std::wstring& text) = 0;
-    virtual std::wstring NameOf(int row) const = 0;
     // The selected rows in ascending order.
     virtual std::vector<int> SelectedRows() const = 0;
-    // The selection mark, -1 when none.
-    virtual int SelectionMark() const = 0;
-    // Row 0 becomes the selection mark, the one selected row and the focused
-    // row, and the list takes the focus.
-    virtual void SelectFirstRow() = 0;
 };
 
 // What the rules ask of the page's windows.

@@ -150,7 +150,7 @@ bool CSelectionPageRules::AddJobEntry(const std::wstring& name, const std::wstri
     }
     window_.FocusPage();
     list_.Focus();
-    list_.MarkRow(list_.RowCount() - 1);
+    list_.SelectOnly(list_.RowCount() - 1);
     return added;
 }
 
@@ -258,7 +258,7 @@ void CSelectionPageRules::RefreshJobList() {
     index_.Rebuild(job.jobEntries);
 
     if (list_.RowCount() > 0) {
-        list_.MarkRow(0);
+        list_.SelectOnly(0);
         window_.SendToFrame(UM_ENABLE_NEXT, 1);
     } else {
         EnableEntryButtons(false);
@@ -333,7 +333,7 @@ void CSelectionPageRules::MoveJobEntry(int from, int to) {
     CopyAllFrom(temporary, fromEntry);
     CopyAllFrom(fromEntry, toEntry);
     CopyAllFrom(toEntry, temporary);
-    list_.MarkRow(to);
+    list_.SelectOnly(to);
 }
 
 void CSelectionPageRules::EnableEntryButtons(bool enabled) {

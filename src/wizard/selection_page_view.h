@@ -10,6 +10,7 @@
 
 #include "platform/handles.h"
 #include "wizard/folder_tree_model.h"
+#include "wizard/report_list.h"
 #include "wizard/tree_items.h"
 
 // The four columns of a job list row.
@@ -20,27 +21,18 @@ struct JobRowTexts {
     std::wstring folder;
 };
 
-class IJobListView {
+// The job list: one row per job entry, four columns.
+class IJobListView : public IReportList {
   public:
     static constexpr int kColumns = 4;
-    virtual ~IJobListView() = default;
 
-    virtual int RowCount() = 0;
-    virtual void DeleteAllRows() = 0;
     // Appends a row at the end.
     virtual void AppendRow(const JobRowTexts& texts, int image) = 0;
     virtual void DeleteRow(int row) = 0;
-    virtual std::wstring CellText(int row, int column) = 0;
-    virtual void SetCellText(int row, int column, const std::wstring& text) = 0;
     virtual void SetRowImage(int row, int image) = 0;
-    // The selection mark, or -1 for none.
-    virtual int SelectionMark() = 0;
-    // Makes row the selection mark with the selected and focused states.
-    virtual void MarkRow(int row) = 0;
     // Gives row the selected state only.
     virtual void SelectRow(int row) = 0;
-    virtual bool AnyRowSelected() = 0;
-    virtual void Focus() = 0;
+    virtual bool AnyRowSelected() const = 0;
 };
 
 // The tree's selected nodes, in the tree control's order, and the entries

@@ -11,6 +11,8 @@ std::optional<TextPageFonts> TextPageFontsFor(unsigned templateId) {
     switch (templateId) {
         case IDD_STARTUP_PAGE:
             return TextPageFonts{{kBold, 20}, {kNormal, 14}};
+        case IDD_SELECTION_PAGE:
+        case IDD_PRINTER_SETTINGS_PAGE:
         case IDD_SAVE_PRINT_PAGE:
             return TextPageFonts{{kBold, 14}, {kNormal, 14}};
         default:
@@ -32,4 +34,7 @@ bool HasWhiteBanner(unsigned templateId, int controlId) {
     }
 }
 
-bool PageEndsOnEnterAndEscape(unsigned templateId) { return templateId != IDD_STARTUP_PAGE; }
+bool PageEndsOnEnterAndEscape(unsigned templateId) {
+    // The start page and the file selection page ignore both keys.
+    return templateId != IDD_STARTUP_PAGE && templateId != IDD_SELECTION_PAGE;
+}

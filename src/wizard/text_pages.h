@@ -1,8 +1,7 @@
-// What the start page and the save and print page decide apart from drawing:
-// the fonts of their texts, the controls drawn on the white banner, and
-// whether Enter and Escape end the page. The Win32 pages (CSheafStartupDlg,
-// CSheafSavePrintDlg, and the banner of the file selection and printer
-// settings pages) read these rules.
+// What every page of the wizard decides apart from drawing: the fonts of its
+// heading and text blocks, the controls drawn on the white banner, and
+// whether Enter and Escape end the page. CSheafPageDlg, the base of the four
+// Win32 pages, reads these rules and nothing else does.
 //
 // The binding: in WM_INITDIALOG, when the page window has a font, make the
 // heading font and the body font from it with MakeFont (weight, height in
@@ -11,6 +10,8 @@
 // controls keep the dialog font. In WM_CTLCOLOR*, return the page's white
 // brush (colour kBannerColour, made at the first request) when
 // HasWhiteBanner(page template, control id) holds, else the default colours.
+// A page's own IDOK and IDCANCEL commands end it only when
+// PageEndsOnEnterAndEscape(page template) holds.
 #pragma once
 
 #include <array>
@@ -35,13 +36,13 @@ inline constexpr std::array<int, 2> kBodyControls = {IDC_TEXT1, IDC_TEXT2};
 // The colour value of the banner brush (red, green and blue 255).
 inline constexpr std::uint32_t kBannerColour = 0xFFFFFF;
 
-// The fonts of the page made from dialog template templateId; none for a page
-// that keeps its dialog font.
+// The fonts of the page made from dialog template templateId: every page of
+// the wizard has them; none for any other template.
 std::optional<TextPageFonts> TextPageFontsFor(unsigned templateId);
 
 // Control controlId of the page made from templateId is drawn on white.
 bool HasWhiteBanner(unsigned templateId, int controlId);
 
 // Enter and Escape inside the page end it as the framework does; the start
-// page ignores both.
+// page and the file selection page ignore both.
 bool PageEndsOnEnterAndEscape(unsigned templateId);

@@ -28,7 +28,7 @@ class FakeJobList : public IJobListView {
         bool focused = false;
     };
 
-    int RowCount() override { return static_cast<int>(rows.size()); }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
     void DeleteAllRows() override {
         rows.clear();
         mark = -1;
@@ -44,7 +44,7 @@ class FakeJobList : public IJobListView {
         else if (mark > row)
             --mark;
     }
-    std::wstring CellText(int row, int column) override {
+    std::wstring CellText(int row, int column) const override {
         return rows.at(static_cast<std::size_t>(row)).cells.at(static_cast<std::size_t>(column));
     }
     void SetCellText(int row, int column, const std::wstring& text) override {
@@ -53,13 +53,13 @@ class FakeJobList : public IJobListView {
     void SetRowImage(int row, int image) override {
         rows.at(static_cast<std::size_t>(row)).image = image;
     }
-    int SelectionMark() override { return mark; }
-    void MarkRow(int row) override {
+    int SelectionMark() const override { return mark; }
+    void SelectOnly(int row) override {
         mark = row;
         Select(row, true);
     }
     void SelectRow(int row) override { Select(row, false); }
-    bool AnyRowSelected() override {
+    bool AnyRowSelected() const override {
         return std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.selected; });
     }
     void Focus() override { ++focusRequests; }

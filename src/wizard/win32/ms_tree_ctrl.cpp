@@ -84,11 +84,9 @@ LRESULT CALLBACK CMSTreeCtrl::WindowProc(HWND window, UINT message, WPARAM wPara
 }
 
 TreeHit CMSTreeCtrl::HitTest(LPARAM lParam) {
-    TVHITTESTINFO info{};
-    info.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const auto item = reinterpret_cast<HTREEITEM>(
-        ::SendMessageW(view_.get(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
-    return TreeHit{Item(item), item != nullptr && (info.flags & TVHT_ONITEM) != 0};
+    UINT flags = 0;
+    HTREEITEM item = view_.HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &flags);
+    return TreeHit{Item(item), item != nullptr && (flags & TVHT_ONITEM) != 0};
 }
 
 std::optional<LRESULT> CMSTreeCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -152,45 +150,32 @@ void CMSTreeCtrl::DeleteItem(TreeItem item) {
 std::wstring CMSTreeCtrl::Label(TreeItem item) { return view_.ItemText(Handle(item)); }
 
 bool CMSTreeCtrl::HasChildren(TreeItem item) {
-    TVITEMW record{};
-    record.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    record.hItem = Handle(item);
-    if (!::SendMessageW(view_.get(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record)))
-        return false;
     // Any count but none (I_CHILDRENCALLBACK included) shows the button.
-    return record.cChildren != 0;
+    return view_.ChildCount(Handle(item)) != 0;
 }
 
 void CMSTreeCtrl::SetHasChildren(TreeItem item, bool hasChildren) {
-    TVITEMW record{};
-    record.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    record.hItem = Handle(item);
-    record.cChildren = hasChildren ? 1 : 0;
-    ::SendMessageW(view_.get(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    view_.SetHasChildren(Handle(item), hasChildren);
 }
 
-TreeItem CMSTreeCtrl::Next(TreeItem item, UINT relation) {
-    return Item(view_.Next(Handle(item), relation));
-}
-
-TreeItem CMSTreeCtrl::Root() { return Next(kNoTreeItem, TVGN_ROOT); }
+TreeItem CMSTreeCtrl::Root() { return Item(view_.Root()); }
 TreeItem CMSTreeCtrl::FirstChild(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_CHILD);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.FirstChild(Handle(item)));
 }
 TreeItem CMSTreeCtrl::NextSibling(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_NEXT);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.NextSibling(Handle(item)));
 }
 TreeItem CMSTreeCtrl::PreviousSibling(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_PREVIOUS);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.PreviousSibling(Handle(item)));
 }
 TreeItem CMSTreeCtrl::Parent(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_PARENT);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.Parent(Handle(item)));
 }
 TreeItem CMSTreeCtrl::NextVisible(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_NEXTVISIBLE);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.NextVisible(Handle(item)));
 }
 TreeItem CMSTreeCtrl::PreviousVisible(TreeItem item) {
-    return item == kNoTreeItem ? kNoTreeItem : Next(item, TVGN_PREVIOUSVISIBLE);
+    return item == kNoTreeItem ? kNoTreeItem : Item(view_.PreviousVisible(Handle(item)));
 }
 
 void CMSTreeCtrl::Expand(TreeItem item) {
@@ -204,46 +189,31 @@ void CMSTreeCtrl::CollapseAndDeleteChildren(TreeItem item) {
     view_.Expand(Handle(item), TVE_COLLAPSE | TVE_COLLAPSERESET);
 }
 
-void CMSTreeCtrl::SetRedraw(bool redraw) {
-    ::SendMessageW(view_.get(), WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
-    if (redraw) ::InvalidateRect(view_.get(), nullptr, TRUE);
-}
+void CMSTreeCtrl::SetRedraw(bool redraw) { view_.SetRedraw(redraw); }
 
-void CMSTreeCtrl::SetCaret(TreeItem item) {
-    ::SendMessageW(view_.get(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Handle(item)));
-}
+void CMSTreeCtrl::SetCaret(TreeItem item) { view_.SelectItem(Handle(item)); }
 
-TreeItem CMSTreeCtrl::Caret() { return Next(kNoTreeItem, TVGN_CARET); }
+TreeItem CMSTreeCtrl::Caret() { return Item(view_.Selection()); }
 
 bool CMSTreeCtrl::IsSelected(TreeItem item) {
     if (item == kNoTreeItem) return false;
-    return (::SendMessageW(view_.get(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Handle(item)),
-                           TVIS_SELECTED) &
-            TVIS_SELECTED) != 0;
+    return (view_.ItemState(Handle(item), TVIS_SELECTED) & TVIS_SELECTED) != 0;
 }
 
 void CMSTreeCtrl::SetSelected(TreeItem item, bool selected) {
     if (item == kNoTreeItem) return;
-    TVITEMW record{};
-    record.mask = TVIF_HANDLE | TVIF_STATE;
-    record.hItem = Handle(item);
-    record.stateMask = TVIS_SELECTED;
-    record.state = selected ? TVIS_SELECTED : 0;
-    ::SendMessageW(view_.get(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    view_.SetItemState(Handle(item), selected ? TVIS_SELECTED : 0, TVIS_SELECTED);
 }
 
 TreeItemInfo CMSTreeCtrl::Describe(TreeItem item) {
     TreeItemInfo info;
     if (item == kNoTreeItem) return info;
-    TVITEMW record{};
-    record.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-    record.hItem = Handle(item);
-    record.stateMask = 0xFFFF;
-    if (!::SendMessageW(view_.get(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record)))
-        return info;
+    UINT state = 0;
+    LPARAM value = 0;
+    if (!view_.ItemStateAndValue(Handle(item), state, value)) return info;
     info.item = item;
-    info.state = record.state;
-    info.data = static_cast<std::uintptr_t>(record.lParam);
+    info.state = state;
+    info.data = static_cast<std::uintptr_t>(value);
     return info;
 }
 
@@ -251,7 +221,7 @@ void CMSTreeCtrl::DefaultKeyDown(std::uint16_t key) {
     ::CallWindowProcW(controlProc_, view_.get(), WM_KEYDOWN, key, keyFlags_);
 }
 
-void CMSTreeCtrl::TakeFocus() { ::SetFocus(view_.get()); }
+void CMSTreeCtrl::TakeFocus() { view_.Focus(); }
 
 void CMSTreeCtrl::RedrawAll() { ::InvalidateRect(view_.get(), nullptr, TRUE); }
 

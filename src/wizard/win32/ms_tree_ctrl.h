@@ -78,7 +78,6 @@ class CMSTreeCtrl final : public ITreeStore, public ITreeControl {
     // The rules' handling of a message; none lets the control handle it.
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     TreeHit HitTest(LPARAM lParam);
-    TreeItem Next(TreeItem item, UINT relation);
 
     CTreeView view_;
     // The control's own procedure, which sees every message ours passes on.

@@ -1,7 +1,10 @@
 // What every page of the wizard shares: its heading and text blocks on the
-// white banner, and, for the pages that have them, heading and body fonts
-// made from the page's dialog font. The rules (which controls, which fonts,
-// whether Enter and Escape end the page) come from wizard/text_pages.h.
+// white banner, heading and body fonts made from the page's dialog font, and
+// whether the page's own OK and Cancel end it. The rules (which controls,
+// which fonts, which pages end) come from wizard/text_pages.h; a page that
+// has more to initialise calls OnInitDialog of this class first. (The keys
+// themselves reach the frame: its dialog loop turns Enter and Escape inside
+// a page into the frame's default button and Cancel.)
 #pragma once
 
 #include <windows.h>

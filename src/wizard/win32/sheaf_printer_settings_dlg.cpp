@@ -1,21 +1,9 @@
 #include "wizard/win32/sheaf_printer_settings_dlg.h"
 
 #include "settings/resource_ids.h"
-#include "ui/fonts.h"
-#include "ui/module_state.h"
-#include "ui/static_text.h"
 #include "wizard/settings_summary.h"
-#include "wizard/text_pages.h"
+#include "wizard/win32/page_images.h"
 #include "wizard/wizard_messages.h"
-
-namespace {
-
-constexpr int kImageWidth = 17;
-constexpr int kHeadingWeight = 700;
-constexpr int kBodyWeight = 400;
-constexpr int kTextHeight = 14;
-
-}  // namespace
 
 CSheafPrinterSettingsDlg::CSheafPrinterSettingsDlg(const PrinterSettingsContext& context,
                                                    const CLSID& viewerClass)
@@ -31,20 +19,7 @@ CSheafPrinterSettingsDlg::~CSheafPrinterSettingsDlg() {
 
 bool CSheafPrinterSettingsDlg::OnInitDialog() {
     CSheafPageDlg::OnInitDialog();
-    if (HFONT dialogFont = CWindowRef(GetSafeHwnd()).Font(); dialogFont != nullptr) {
-        UniqueFont heading = MakeFont(dialogFont, kHeadingWeight, kTextHeight);
-        UniqueFont body = MakeFont(dialogFont, kBodyWeight, kTextHeight);
-        if (heading) CStaticText(Item(kHeadingControl)).SetFont(heading.get(), true);
-        if (body) {
-            for (int id : kBodyControls) CStaticText(Item(id)).SetFont(body.get(), true);
-        }
-        headingFont_ = std::move(heading);
-        bodyFont_ = std::move(body);
-    }
-
-    images_.reset(::ImageList_LoadImageW(CurrentResourceHandle(), MAKEINTRESOURCEW(IDB_TREE_IMAGES),
-                                         kImageWidth, 1, RGB(255, 255, 255), IMAGE_BITMAP,
-                                         LR_CREATEDIBSECTION));
+    images_ = LoadPageImages();
     const CListView rows = list();
     rows.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     for (std::size_t i = 0; i < kSettingsColumns.size(); ++i)
@@ -121,7 +96,9 @@ void CSheafPrinterSettingsDlg::SetCellText(int row, int column, const std::wstri
     list().SetItemText(row, column, text);
 }
 
-std::wstring CSheafPrinterSettingsDlg::NameOf(int row) const { return list().ItemText(row, 0); }
+std::wstring CSheafPrinterSettingsDlg::CellText(int row, int column) const {
+    return list().ItemText(row, column);
+}
 
 std::vector<int> CSheafPrinterSettingsDlg::SelectedRows() const {
     std::vector<int> rows;
@@ -134,21 +111,8 @@ std::vector<int> CSheafPrinterSettingsDlg::SelectedRows() const {
     return rows;
 }
 
-int CSheafPrinterSettingsDlg::SelectionMark() const {
-    return static_cast<int>(::SendMessageW(Item(IDC_JOB_LIST), LVM_GETSELECTIONMARK, 0, 0));
-}
+int CSheafPrinterSettingsDlg::SelectionMark() const { return list().SelectionMark(); }
 
-void CSheafPrinterSettingsDlg::SelectFirstRow() {
-    HWND rows = Item(IDC_JOB_LIST);
-    ::SendMessageW(rows, LVM_SETSELECTIONMARK, 0, 0);
-    LVITEMW state{};
-    // Every other row loses its selection; row 0 is selected and focused.
-    state.stateMask = LVIS_SELECTED;
-    state.state = 0;
-    ::SendMessageW(rows, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                   reinterpret_cast<LPARAM>(&state));
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageW(rows, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-    ::SetFocus(rows);
-}
+void CSheafPrinterSettingsDlg::SelectOnly(int row) { list().SelectOnly(row); }
+
+void CSheafPrinterSettingsDlg::Focus() { list().Focus(); }

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include "platform/win32/unique_handles.h"
 #include "settings/resource_ids.h"
 #include "ui/gdi_handles.h"
 #include "ui/list_view.h"
@@ -42,21 +41,20 @@ class CSheafPrinterSettingsDlg : public CSheafPageDlg,
     void PostSettingsRequest() override;
 
     // ISettingsList
-    void DeleteAllRows() override;
     int RowCount() const override;
-    void AppendRow(const std::wstring& name, int image) override;
+    void DeleteAllRows() override;
+    std::wstring CellText(int row, int column) const override;
     void SetCellText(int row, int column, const std::wstring& text) override;
-    std::wstring NameOf(int row) const override;
-    std::vector<int> SelectedRows() const override;
     int SelectionMark() const override;
-    void SelectFirstRow() override;
+    void SelectOnly(int row) override;
+    void Focus() override;
+    void AppendRow(const std::wstring& name, int image) override;
+    std::vector<int> SelectedRows() const override;
 
     CListView list() const { return CListView(Item(IDC_JOB_LIST)); }
 
     IResourceStrings& strings_;
     CVnMeridanViewer2 viewer_;
     CPrinterSettingsRules rules_;
-    UniqueFont headingFont_;
-    UniqueFont bodyFont_;
     UniqueImageList images_;
 };

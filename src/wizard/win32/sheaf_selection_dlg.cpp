@@ -1,16 +1,11 @@
 #include "wizard/win32/sheaf_selection_dlg.h"
 
 #include "settings/resource_ids.h"
-#include "ui/fonts.h"
-#include "ui/module_state.h"
-#include "ui/static_text.h"
 #include "viewer/vn_meridan_viewer2.h"
+#include "wizard/win32/page_images.h"
 #include "wizard/wizard_messages.h"
 
 namespace {
-
-constexpr int kImageWidth = 17;
-constexpr COLORREF kImageBackground = RGB(255, 255, 255);
 
 struct ListColumn {
     unsigned heading;
@@ -44,23 +39,11 @@ bool CSheafSelectionDlg::OnInitDialog() {
     HWND page = GetSafeHwnd();
     rootLabel_ = services_.strings.ResourceString(IDS_TREE_DESKTOP);
 
-    if (HFONT dialogFont = CWindowRef(page).Font()) {
-        UniqueFont body = MakeFont(dialogFont, 400, 14);
-        UniqueFont heading = MakeFont(dialogFont, 700, 14);
-        if (heading) CStaticText(Item(IDC_HEADING)).SetFont(heading.get(), true);
-        if (body) {
-            CStaticText(Item(IDC_TEXT1)).SetFont(body.get(), true);
-            CStaticText(Item(IDC_TEXT2)).SetFont(body.get(), true);
-        }
-        headingFont_ = std::move(heading);
-        bodyFont_ = std::move(body);
-    }
+    CSheafPageDlg::OnInitDialog();
 
     for (int id : {IDC_ADD, IDC_REMOVE, IDC_MOVE_UP, IDC_MOVE_DOWN}) SetEnabled(id, false);
 
-    imageList_.reset(::ImageList_LoadImageW(CurrentResourceHandle(),
-                                            MAKEINTRESOURCEW(IDB_TREE_IMAGES), kImageWidth, 1,
-                                            kImageBackground, IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    imageList_ = LoadPageImages();
 
     tree_.SubclassDlgItem(page, IDC_FOLDER_TREE);
     // The model deletes what a collapse hides.
@@ -182,9 +165,7 @@ void CSheafSelectionDlg::EnableTree(bool enabled) { CWindowRef(tree_.get()).Enab
 
 void CSheafSelectionDlg::FocusPage() { ::SetFocus(GetSafeHwnd()); }
 
-void CSheafSelectionDlg::FocusTree() {
-    if (tree_.get() != nullptr) ::SetFocus(tree_.get());
-}
+void CSheafSelectionDlg::FocusTree() { CWindowRef(tree_.get()).Focus(); }
 
 void CSheafSelectionDlg::SendToFrame(unsigned message, std::intptr_t lParam) {
     HWND frame = ::GetParent(GetSafeHwnd());
@@ -202,7 +183,7 @@ void CSheafSelectionDlg::SetWaitCursor(bool waiting) {
 
 // IJobListView
 
-int CSheafSelectionDlg::RowCount() { return list_.ItemCount(); }
+int CSheafSelectionDlg::RowCount() const { return list_.ItemCount(); }
 
 void CSheafSelectionDlg::DeleteAllRows() { list_.DeleteAllItems(); }
 
@@ -222,17 +203,14 @@ void CSheafSelectionDlg::AppendRow(const JobRowTexts& texts, int image) {
 void CSheafSelectionDlg::WidenColumnFor(int column, const std::wstring& text) {
     // Room for the cell's margins on both sides of the text.
     constexpr int kCellMargins = 14;
-    const auto textWidth = static_cast<int>(::SendMessageW(list_.get(), LVM_GETSTRINGWIDTHW, 0,
-                                                           reinterpret_cast<LPARAM>(text.c_str())));
+    const int textWidth = list_.StringWidth(text);
     const int wanted = textWidth + kCellMargins;
-    const auto width = static_cast<int>(::SendMessageW(list_.get(), LVM_GETCOLUMNWIDTH, column, 0));
-    if (textWidth > 0 && wanted > width)
-        ::SendMessageW(list_.get(), LVM_SETCOLUMNWIDTH, column, MAKELPARAM(wanted, 0));
+    if (textWidth > 0 && wanted > list_.ColumnWidth(column)) list_.SetColumnWidth(column, wanted);
 }
 
 void CSheafSelectionDlg::DeleteRow(int row) { list_.DeleteItem(row); }
 
-std::wstring CSheafSelectionDlg::CellText(int row, int column) {
+std::wstring CSheafSelectionDlg::CellText(int row, int column) const {
     return list_.ItemText(row, column);
 }
 
@@ -240,39 +218,17 @@ void CSheafSelectionDlg::SetCellText(int row, int column, const std::wstring& te
     list_.SetItemText(row, column, text);
 }
 
-void CSheafSelectionDlg::SetRowImage(int row, int image) {
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    item.iImage = image;
-    ::SendMessageW(list_.get(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
+void CSheafSelectionDlg::SetRowImage(int row, int image) { list_.SetItemImage(row, image); }
 
-int CSheafSelectionDlg::SelectionMark() {
-    return static_cast<int>(::SendMessageW(list_.get(), LVM_GETSELECTIONMARK, 0, 0));
-}
+int CSheafSelectionDlg::SelectionMark() const { return list_.SelectionMark(); }
 
-void CSheafSelectionDlg::MarkRow(int row) {
-    // The new row alone is selected, as after a click on it.
-    for (int selected = list_.NextSelected(); selected >= 0 && selected != row;
-         selected = list_.NextSelected(selected))
-        list_.SetSelected(selected, false);
-    ::SendMessageW(list_.get(), LVM_SETSELECTIONMARK, 0, row);
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageW(list_.get(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-    ::SendMessageW(list_.get(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-}
+void CSheafSelectionDlg::SelectOnly(int row) { list_.SelectOnly(row); }
 
 void CSheafSelectionDlg::SelectRow(int row) { list_.SetSelected(row, true); }
 
-bool CSheafSelectionDlg::AnyRowSelected() { return list_.NextSelected() >= 0; }
+bool CSheafSelectionDlg::AnyRowSelected() const { return list_.NextSelected() >= 0; }
 
-void CSheafSelectionDlg::Focus() {
-    if (list_) ::SetFocus(list_.get());
-}
+void CSheafSelectionDlg::Focus() { list_.Focus(); }
 
 // ITreeSelection
 

@@ -48,9 +48,6 @@ class CSheafSelectionDlg final : public CSheafPageDlg,
 
   protected:
     bool OnInitDialog() override;
-    // Enter and Escape do not end the page.
-    void OnOK() override {}
-    void OnCancel() override {}
     bool OnCommand(WORD id, WORD code, HWND control) override;
     std::optional<LRESULT> OnNotify(const NMHDR& header) override;
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -70,18 +67,18 @@ class CSheafSelectionDlg final : public CSheafPageDlg,
     void SetWaitCursor(bool waiting) override;
 
     // IJobListView
-    int RowCount() override;
+    int RowCount() const override;
     void DeleteAllRows() override;
+    std::wstring CellText(int row, int column) const override;
+    void SetCellText(int row, int column, const std::wstring& text) override;
+    int SelectionMark() const override;
+    void SelectOnly(int row) override;
+    void Focus() override;
     void AppendRow(const JobRowTexts& texts, int image) override;
     void DeleteRow(int row) override;
-    std::wstring CellText(int row, int column) override;
-    void SetCellText(int row, int column, const std::wstring& text) override;
     void SetRowImage(int row, int image) override;
-    int SelectionMark() override;
-    void MarkRow(int row) override;
     void SelectRow(int row) override;
-    bool AnyRowSelected() override;
-    void Focus() override;
+    bool AnyRowSelected() const override;
 
     // ITreeSelection
     TreeItem FirstSelected() override;
@@ -102,8 +99,6 @@ class CSheafSelectionDlg final : public CSheafPageDlg,
     std::unique_ptr<CFolderTreeModel> model_;
     CListView list_;
     UniqueImageList imageList_;
-    UniqueFont headingFont_;
-    UniqueFont bodyFont_;
     std::wstring rootLabel_;
     HCURSOR savedCursor_ = nullptr;
     int waitDepth_ = 0;

@@ -41,16 +41,19 @@ class FakeSettingsList : public ISettingsList {
         rows.at(static_cast<std::size_t>(row)).cells[column] = text;
         ++rows.at(static_cast<std::size_t>(row)).writes;
     }
-    std::wstring NameOf(int row) const override {
-        return rows.at(static_cast<std::size_t>(row)).name;
+    std::wstring CellText(int row, int column) const override {
+        const Row& r = rows.at(static_cast<std::size_t>(row));
+        if (column == 0) return r.name;
+        const auto cell = r.cells.find(column);
+        return cell == r.cells.end() ? std::wstring() : cell->second;
     }
     std::vector<int> SelectedRows() const override { return {selected.begin(), selected.end()}; }
     int SelectionMark() const override { return mark; }
-    void SelectFirstRow() override {
-        selected = {0};
-        mark = 0;
-        focused = true;
+    void SelectOnly(int row) override {
+        selected = {row};
+        mark = row;
     }
+    void Focus() override { focused = true; }
 
     std::vector<Row> rows;
     std::set<int> selected;

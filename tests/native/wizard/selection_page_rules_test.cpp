@@ -336,7 +336,7 @@ TEST_F(SelectionPageRulesTest, TheListMirrorsTheJobRowForRowAnEntryWithoutANameI
     EXPECT_TRUE(Sent(UM_ENABLE_NEXT, 1));
 
     // Removing the nameless row removes the nameless entry.
-    list.MarkRow(1);
+    list.SelectOnly(1);
     rules.OnRemove();
     EXPECT_EQ(JobNames(), (std::vector<std::wstring>{L"a.sheaf", L"b.sheaf"}));
     EXPECT_EQ(list.Column(0), JobNames());
@@ -375,14 +375,14 @@ TEST_F(SelectionPageRulesTest, RemoveKeepsListAndJobTogetherAndFollowsWithSelect
     EXPECT_EQ(list.SelectedRow(), 1);
     // A removed entry may be added again: Add follows.
     Select({EntryCandidate{L"c.sheafx", L"C:\\Plans"}});
-    list.MarkRow(0);
+    list.SelectOnly(0);
     rules.OnRemove();
     EXPECT_TRUE(buttons.Enabled(IDC_ADD));
     EXPECT_EQ(JobNames(), std::vector<std::wstring>{L"b.sheaf"});
     EXPECT_EQ(list.SelectedRow(), 0);
 
     window.frameMessages.clear();
-    list.MarkRow(0);
+    list.SelectOnly(0);
     rules.OnRemove();
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_TRUE(job.jobEntries.Empty());
@@ -400,7 +400,7 @@ TEST_F(SelectionPageRulesTest, MovingExchangesRowsAndEntriesAndStopsAtTheEnds) {
             EntryCandidate{L"b.sheaf", L"C:\\Plans"}});
     job.jobEntries.At(1).common.copies = 9;
 
-    list.MarkRow(1);
+    list.SelectOnly(1);
     rules.OnMoveUp();
     EXPECT_EQ(JobNames(), (std::vector<std::wstring>{L"a.sheaf", L"Plans", L"b.sheaf"}));
     EXPECT_EQ(list.Column(0), JobNames());

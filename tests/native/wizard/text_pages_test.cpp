@@ -1,4 +1,6 @@
-// The fonts and the white banner of the pages, as the Win32 pages read them.
+// The table of the pages (fonts, white banner, Enter and Escape) that
+// CSheafPageDlg reads; what the real pages do with it is tested under Wine
+// (wizard_pages_test.cpp, wizard_dialogs_test.cpp).
 #include "wizard/text_pages.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +45,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{IDD_WIZARD_FRAME, IDC_HEADING, false},
                       BannerCase{IDD_PROGRESS, IDC_TEXT1, false}));
 
-TEST(TextPageFontsTest, TheStartPageHeadingIsLargerThanTheSavePageHeading) {
+TEST(TextPageFontsTest, TheStartPageHeadingIsLargerThanTheOtherPagesHeadings) {
     const auto start = TextPageFontsFor(IDD_STARTUP_PAGE);
-    const auto save = TextPageFontsFor(IDD_SAVE_PRINT_PAGE);
-    ASSERT_TRUE(start && save);
+    ASSERT_TRUE(start);
     EXPECT_EQ(start->heading.weight, 700);
     EXPECT_EQ(start->heading.height, 20);
-    EXPECT_EQ(save->heading.weight, 700);
-    EXPECT_EQ(save->heading.height, 14);
-    for (const auto& fonts : {*start, *save}) {
-        EXPECT_EQ(fonts.body.weight, 400);
-        EXPECT_EQ(fonts.body.height, 14);
+    EXPECT_EQ(start->body.weight, 400);
+    EXPECT_EQ(start->body.height, 14);
+    // The file selection and printer settings pages make their fonts as the
+    // save and print page does.
+    for (unsigned page : {IDD_SELECTION_PAGE, IDD_PRINTER_SETTINGS_PAGE, IDD_SAVE_PRINT_PAGE}) {
+        const auto fonts = TextPageFontsFor(page);
+        ASSERT_TRUE(fonts) << "page " << page;
+        EXPECT_EQ(fonts->heading.weight, 700) << "page " << page;
+        EXPECT_EQ(fonts->heading.height, 14) << "page " << page;
+        EXPECT_EQ(fonts->body.weight, 400) << "page " << page;
+        EXPECT_EQ(fonts->body.height, 14) << "page " << page;
     }
-    EXPECT_FALSE(TextPageFontsFor(IDD_SELECTION_PAGE)) << "other pages keep their fonts";
-    EXPECT_FALSE(TextPageFontsFor(IDD_PRINTER_SETTINGS_PAGE));
+    EXPECT_FALSE(TextPageFontsFor(IDD_WIZARD_FRAME)) << "only the pages";
+    EXPECT_FALSE(TextPageFontsFor(IDD_PROGRESS));
 }
 
-TEST(TextPageFontsTest, OnlyTheStartPageIgnoresEnterAndEscape) {
+TEST(TextPageFontsTest, TheStartAndFileSelectionPagesIgnoreEnterAndEscape) {
     EXPECT_FALSE(PageEndsOnEnterAndEscape(IDD_STARTUP_PAGE));
+    EXPECT_FALSE(PageEndsOnEnterAndEscape(IDD_SELECTION_PAGE));
+    EXPECT_TRUE(PageEndsOnEnterAndEscape(IDD_PRINTER_SETTINGS_PAGE));
     EXPECT_TRUE(PageEndsOnEnterAndEscape(IDD_SAVE_PRINT_PAGE));
 }
 

@@ -1,12 +1,13 @@
-// The control wrappers over the real controls of the file selection page
-// (template 1002 of the en-US resource module) and a progress bar: what they
-// write, they read back.
+// The control wrappers over the real controls of the file selection and
+// printer settings pages (templates 1002 and 1003 of the en-US resource
+// module) and a progress bar: what they write, they read back.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 #include "platform/win32/win32_module_info.h"
@@ -71,6 +72,38 @@ TEST_F(ControlsTest, AListViewHoldsRowsOfTextsAndItsSelection) {
     EXPECT_EQ(list.ItemCount(), 0);
 }
 
+// The printer settings page's list, which lets several rows be selected.
+TEST_F(ControlsTest, AListViewSelectsOneRowAloneAndHoldsImagesMarksAndWidths) {
+    CDialog settings{IDD_PRINTER_SETTINGS_PAGE};
+    ASSERT_TRUE(settings.Create(frame_.GetSafeHwnd()));
+    CListView list(settings.Item(IDC_JOB_LIST));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.InsertColumn(0, L"Entry", 120), 0);
+    for (int row = 0; row < 3; ++row) list.InsertItem(row, L"Row", 1);
+    EXPECT_TRUE(list.SetItemImage(2, 11));
+    EXPECT_EQ(list.ItemImage(2), 11);
+    EXPECT_EQ(list.ItemImage(0), 1);
+
+    list.SetSelected(0, true);
+    list.SetSelected(1, true);
+    list.SelectOnly(2);
+    EXPECT_EQ(list.NextSelected(), 2) << "the other rows lose their selection";
+    EXPECT_EQ(list.NextSelected(2), -1);
+    EXPECT_EQ(list.SelectionMark(), 2);
+    EXPECT_EQ(list.ItemState(2, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED | LVIS_FOCUSED));
+    list.SetItemState(2, 0, LVIS_FOCUSED);
+    EXPECT_EQ(list.ItemState(2, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED));
+    list.SetSelectionMark(0);
+    EXPECT_EQ(list.SelectionMark(), 0);
+
+    EXPECT_EQ(list.ColumnWidth(0), 120);
+    EXPECT_TRUE(list.SetColumnWidth(0, 150));
+    EXPECT_EQ(list.ColumnWidth(0), 150);
+    EXPECT_GT(list.StringWidth(L"A long folder name"), list.StringWidth(L"A"));
+    EXPECT_EQ(list.StringWidth(L""), 0);
+    settings.DestroyWindow();
+}
+
 TEST_F(ControlsTest, ATreeViewHoldsItemsWithTextsAndValues) {
     CTreeView tree(page_.Item(IDC_FOLDER_TREE));
     ASSERT_TRUE(tree);
@@ -87,6 +120,58 @@ TEST_F(ControlsTest, ATreeViewHoldsItemsWithTextsAndValues) {
     EXPECT_EQ(tree.FirstChild(desktop), drawings);
     tree.DeleteAllItems();
     EXPECT_EQ(tree.Root(), nullptr);
+}
+
+TEST_F(ControlsTest, ATreeViewHoldsItemStatesChildFlagsAndTheCaret) {
+    HWND window = page_.Item(IDC_FOLDER_TREE);
+    CTreeView tree(window);
+    ASSERT_TRUE(tree);
+    HTREEITEM desktop = tree.InsertItem(TVI_ROOT, TVI_LAST, L"Desktop", 0, 0, 11, true);
+    HTREEITEM plans = tree.InsertItem(desktop, TVI_LAST, L"Plans", 1, 2, 22, false);
+    HTREEITEM drawings = tree.InsertItem(desktop, TVI_LAST, L"Drawings", 1, 2, 33, true);
+    EXPECT_EQ(tree.PreviousSibling(drawings), plans);
+    EXPECT_EQ(tree.Parent(plans), desktop);
+    EXPECT_EQ(tree.NextVisible(desktop), nullptr) << "the children are collapsed";
+    EXPECT_TRUE(tree.Expand(desktop));
+    EXPECT_EQ(tree.NextVisible(desktop), plans);
+    EXPECT_EQ(tree.PreviousVisible(drawings), plans);
+
+    EXPECT_EQ(tree.ChildCount(plans), 0);
+    EXPECT_EQ(tree.ChildCount(drawings), 1);
+    EXPECT_TRUE(tree.SetHasChildren(plans, true));
+    EXPECT_EQ(tree.ChildCount(plans), 1);
+    EXPECT_TRUE(tree.SetHasChildren(drawings, false));
+    EXPECT_EQ(tree.ChildCount(drawings), 0);
+
+    EXPECT_EQ(tree.ItemState(plans, TVIS_SELECTED), 0u);
+    EXPECT_TRUE(tree.SetItemState(plans, TVIS_SELECTED, TVIS_SELECTED));
+    EXPECT_EQ(tree.ItemState(plans, TVIS_SELECTED), UINT(TVIS_SELECTED));
+    UINT state = 0;
+    LPARAM value = 0;
+    ASSERT_TRUE(tree.ItemStateAndValue(plans, state, value));
+    EXPECT_NE(state & TVIS_SELECTED, 0u);
+    EXPECT_EQ(value, 22);
+    EXPECT_TRUE(tree.SetItemState(plans, 0, TVIS_SELECTED));
+    EXPECT_EQ(tree.ItemState(plans, TVIS_SELECTED), 0u);
+
+    EXPECT_TRUE(tree.SelectItem(drawings));
+    EXPECT_EQ(tree.Selection(), drawings);
+    EXPECT_NE(tree.ItemState(drawings, TVIS_SELECTED), 0u) << "the caret is selected alone";
+    tree.SelectItem(nullptr);
+    EXPECT_EQ(tree.Selection(), nullptr);
+
+    // The point in the middle of the label of Plans hits it.
+    // The item goes in where the rectangle comes out.
+    RECT label{};
+    std::memcpy(&label, &plans, sizeof(plans));
+    ASSERT_TRUE(::SendMessageW(window, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    UINT flags = 0;
+    EXPECT_EQ(
+        tree.HitTest(POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}, &flags),
+        plans);
+    EXPECT_NE(flags & TVHT_ONITEMLABEL, 0u);
+    EXPECT_EQ(tree.HitTest(POINT{label.left, label.bottom + 200}), nullptr);
+    tree.DeleteAllItems();
 }
 
 TEST_F(ControlsTest, ButtonsProgressBarsAndImageListsWork) {
@@ -108,7 +193,14 @@ TEST_F(ControlsTest, ButtonsProgressBarsAndImageListsWork) {
     CTreeView(page_.Item(IDC_FOLDER_TREE)).SetImageList(images.get());
     EXPECT_EQ(::SendMessageW(page_.Item(IDC_FOLDER_TREE), TVM_GETIMAGELIST, TVSIL_NORMAL, 0),
               reinterpret_cast<LRESULT>(images.get()));
+    EXPECT_EQ(CTreeView(page_.Item(IDC_FOLDER_TREE)).ImageList(), images.get());
     CTreeView(page_.Item(IDC_FOLDER_TREE)).SetImageList(nullptr);
+    CListView list(page_.Item(IDC_JOB_LIST));
+    list.SetImageList(images.get());
+    EXPECT_EQ(::SendMessageW(list.get(), LVM_GETIMAGELIST, LVSIL_SMALL, 0),
+              reinterpret_cast<LRESULT>(images.get()));
+    EXPECT_EQ(list.ImageList(), images.get());
+    list.SetImageList(nullptr);
 }
 
 }  // namespace

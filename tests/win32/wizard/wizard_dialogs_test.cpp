@@ -252,7 +252,8 @@ TEST_F(WizardDialogsTest, TextPagesTakeTheirFontsFromTheDialogFontByTheTable) {
         CSheafPageDlg* page;
         LONG headingWeight, headingHeight;
     };
-    for (const Case& c : {Case{&start_, 700, 20}, Case{&savePrint_, 700, 14}}) {
+    for (const Case& c : {Case{&start_, 700, 20}, Case{&selection_, 700, 14},
+                          Case{&settings_, 700, 14}, Case{&savePrint_, 700, 14}}) {
         HWND page = c.page->GetSafeHwnd();
         const LOGFONTW dialogFont = FontOf(page);
         const LOGFONTW heading = FontOf(::GetDlgItem(page, IDC_HEADING));
@@ -266,10 +267,9 @@ TEST_F(WizardDialogsTest, TextPagesTakeTheirFontsFromTheDialogFontByTheTable) {
             EXPECT_STREQ(body.lfFaceName, dialogFont.lfFaceName);
         }
     }
-    // The plain pages keep their dialog font.
-    HWND selection = selection_.GetSafeHwnd();
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(selection, IDC_HEADING), WM_GETFONT, 0, 0),
-              ::SendMessageW(selection, WM_GETFONT, 0, 0));
+    // The frame keeps its dialog font.
+    EXPECT_EQ(::SendMessageW(Button(IDOK), WM_GETFONT, 0, 0),
+              ::SendMessageW(window_, WM_GETFONT, 0, 0));
 }
 
 // A start page built from a template without a font: its texts keep the one
@@ -333,10 +333,13 @@ TEST_F(WizardDialogsTest, TheBannerIsWhiteOnTheStartPageAndLeavesTheSecondTextOf
     EXPECT_EQ(brushFor(start_, IDC_HEADING), brushFor(start_, IDC_TEXT1)) << "one brush, reused";
 }
 
-TEST_F(WizardDialogsTest, EnterAndEscapeDoNothingOnTheStartPageOnly) {
+TEST_F(WizardDialogsTest, EnterAndEscapeDoNothingOnTheStartAndFileSelectionPagesOnly) {
     for (WPARAM command : {WPARAM(IDOK), WPARAM(IDCANCEL)})
         ::SendMessageW(start_.GetSafeHwnd(), WM_COMMAND, command, 0);
     EXPECT_TRUE(::IsWindowVisible(start_.GetSafeHwnd()));
+    for (WPARAM command : {WPARAM(IDOK), WPARAM(IDCANCEL)})
+        ::SendMessageW(selection_.GetSafeHwnd(), WM_COMMAND, command, 0);
+    EXPECT_TRUE(::IsWindow(selection_.GetSafeHwnd()));
     EXPECT_TRUE(::IsWindow(window_));
     // The save and print page keeps the framework's behaviour: a modeless
     // page ends.
