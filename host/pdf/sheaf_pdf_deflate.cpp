@@ -1,160 +1,19 @@
 #include "pdf/sheaf_pdf_deflate.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "deflate/zlib_stream.h"
+
 namespace {
-
-constexpr std::size_t kWindow = 32768;
-constexpr std::size_t kMinMatch = 3;
-constexpr std::size_t kMaxMatch = 258;
-constexpr int kMostHashBits = 15;
-// How many earlier places with the same hash are tried for a match.
+// Content streams repeat themselves within a few operators: a short search
+// finds most of it, and a page of 100,000 is written quickly.
 constexpr int kChainTries = 16;
-
-constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
-                                                         4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
-                                                         9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-// Deflate's bit order: values from the lowest bit, Huffman codes from the
-// highest.
-class BitWriter {
-  public:
-    explicit BitWriter(std::string& out) : out_(out) {}
-    void Bits(std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
-    }
-    void Code(std::uint32_t code, int length) {
-        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
-    }
-    void Flush() {
-        if (used_ > 0) out_ += static_cast<char>(current_);
-        current_ = 0;
-        used_ = 0;
-    }
-
-  private:
-    void Bit(std::uint32_t bit) {
-        current_ |= static_cast<std::uint8_t>(bit << used_);
-        if (++used_ == 8) Flush();
-    }
-    std::string& out_;
-    std::uint8_t current_ = 0;
-    int used_ = 0;
-};
-
-// A literal byte or a length code (257 to 285) in the fixed code.
-void LiteralOrLength(BitWriter& bits, unsigned symbol) {
-    if (symbol < 144) {
-        bits.Code(0x30 + symbol, 8);
-    } else if (symbol < 256) {
-        bits.Code(0x190 + (symbol - 144), 9);
-    } else if (symbol < 280) {
-        bits.Code(symbol - 256, 7);
-    } else {
-        bits.Code(0xC0 + (symbol - 280), 8);
-    }
-}
-
-void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
-    std::size_t l = kLengthBase.size() - 1;
-    while (kLengthBase[l] > length) --l;
-    LiteralOrLength(bits, static_cast<unsigned>(257 + l));
-    bits.Bits(static_cast<std::uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
-    std::size_t d = kDistanceBase.size() - 1;
-    while (kDistanceBase[d] > distance) --d;
-    bits.Code(static_cast<std::uint32_t>(d), 5);
-    bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
-}
-
-std::uint32_t Hash(const unsigned char* p, int bits) {
-    const std::uint32_t v = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
-    return (v * 2654435761u) >> (32 - bits);
-}
-
-std::uint32_t Adler32(std::string_view data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (char c : data) {
-        a = (a + static_cast<unsigned char>(c)) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
 }  // namespace
 
 std::string SheafPdfDeflate(std::string_view data) {
-    std::string out;
-    out.reserve(data.size() / 3 + 16);
-    out += '\x78';  // deflate with a 32 KiB window
-    out += '\x01';  // no dictionary, fastest; header check bits make 0x7801 a multiple of 31
-    BitWriter bits(out);
-    bits.Bits(1, 1);  // the last block
-    bits.Bits(1, 2);  // fixed codes
-
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t n = data.size();
-    // head: the latest place of each hash; previous: the place before with
-    // the same hash, by position within the window.
-    // Tables sized to the input: most pages are small, and a table of the
-    // full size for each would cost more than compressing it.
-    const int hashBits = std::clamp(static_cast<int>(std::bit_width(n)), 8, kMostHashBits);
-    std::vector<std::int64_t> head(std::size_t{1} << hashBits, -1);
-    std::vector<std::int64_t> previous(std::min(n, kWindow), -1);
-    const auto insert = [&](std::size_t at) {
-        if (at + kMinMatch > n) return;
-        const std::uint32_t h = Hash(bytes + at, hashBits);
-        previous[at % kWindow] = head[h];
-        head[h] = static_cast<std::int64_t>(at);
-    };
-
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t bestLength = 0;
-        std::size_t bestDistance = 0;
-        if (i + kMinMatch <= n) {
-            std::int64_t candidate = head[Hash(bytes + i, hashBits)];
-            const std::size_t limit = std::min(kMaxMatch, n - i);
-            for (int tries = 0; candidate >= 0 && tries < kChainTries; ++tries) {
-                const auto at = static_cast<std::size_t>(candidate);
-                if (i - at > kWindow - 1) break;
-                std::size_t length = 0;
-                while (length < limit && bytes[at + length] == bytes[i + length]) ++length;
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestDistance = i - at;
-                    if (length == limit) break;
-                }
-                const std::int64_t before = previous[at % kWindow];
-                if (before >= candidate) break;  // overwritten by a later place
-                candidate = before;
-            }
-        }
-        if (bestLength >= kMinMatch) {
-            Match(bits, bestLength, bestDistance);
-            for (std::size_t k = 0; k < bestLength; ++k) insert(i + k);
-            i += bestLength;
-        } else {
-            LiteralOrLength(bits, bytes[i]);
-            insert(i);
-            ++i;
-        }
-    }
-    LiteralOrLength(bits, 256);  // end of block
-    bits.Flush();
-    const std::uint32_t adler = Adler32(data);
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
-    return out;
+    const std::vector<std::uint8_t> packed = ZlibCompress(
+        std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), kChainTries);
+    return std::string(packed.begin(), packed.end());
 }

@@ -1,7 +1,6 @@
-// Compresses page content for PDF's FlateDecode filter: a zlib stream of
-// one deflate block with the fixed codes and matches found through a hash
-// of three bytes. Content streams are plain text that repeats itself a lot,
-// so this small encoder takes them to about a quarter of their size.
+// Compresses page content for PDF's FlateDecode filter, as a zlib stream
+// (deflate/zlib_stream.h). Content streams are plain text that repeats
+// itself a lot, so they shrink to about a quarter of their size.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
-// Encodes 8-bit RGB pictures as PNG files, compressed with a deflate of our
-// own (LZ77 matches in fixed Huffman codes): the Windows tree is cross-built
-// without a zlib to link, and screenshots of windows, with their long runs
-// of one colour, shrink well even so.
+// Encodes 8-bit RGB pictures as PNG files, compressed with our own zlib
+// stream encoder (deflate/zlib_stream.h): screenshots of windows, with their
+// long runs of one colour, shrink well even with its fixed codes.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +9,9 @@
 
 namespace png {
 
-// A zlib stream (RFC 1950) holding data deflated (RFC 1951); never much
-// larger than the data, as incompressible data is kept in stored blocks.
-std::vector<std::uint8_t> ZlibCompress(const std::vector<std::uint8_t>& data);
+// How hard the encoder looks for matches in pictures, whose repeats lie
+// mostly one pixel or one row back.
+inline constexpr int kDeflateChainTries = 64;
 
 // A whole PNG file of width x height pixels; rgb holds the rows top first,
 // each of 3 * width bytes (red, green, blue) and stride bytes apart. Empty

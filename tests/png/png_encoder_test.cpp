@@ -2,6 +2,7 @@
 // pixels and bytes must come back exactly, and pictures like screenshots
 // must shrink.
 #include "png/png_encoder.h"
+#include "deflate/zlib_stream.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -102,7 +103,7 @@ TEST(ZlibCompressTest, EveryKindOfDataInflatesToItself) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes stream = png::ZlibCompress(c.data);
+        const Bytes stream = ZlibCompress(c.data, png::kDeflateChainTries);
         Bytes back;
         ASSERT_TRUE(Inflate(stream, c.data.size(), back));
         EXPECT_EQ(back, c.data);
@@ -114,8 +115,8 @@ TEST(ZlibCompressTest, EveryKindOfDataInflatesToItself) {
 TEST(ZlibCompressTest, RepeatsShrink) {
     Bytes pattern;
     for (int i = 0; i < 100000; ++i) pattern.push_back(static_cast<std::uint8_t>(i % 251));
-    EXPECT_LT(png::ZlibCompress(Bytes(300000, 0xAB)).size(), 3000u);
-    EXPECT_LT(png::ZlibCompress(pattern).size(), 3000u);
+    EXPECT_LT(ZlibCompress(Bytes(300000, 0xAB), png::kDeflateChainTries).size(), 3000u);
+    EXPECT_LT(ZlibCompress(pattern, png::kDeflateChainTries).size(), 3000u);
 }
 
 TEST(PngEncoderTest, LibpngReadsThePixelsBack) {
