@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/published_record_name.h"
 #include "model/print_copies.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr wchar_t kCaption[] = L"Print Settings";
-constexpr wchar_t kProductName[] = L"Vantrel Plansight";
 constexpr wchar_t kModuleName[] = L"SheafBatchPrint.dll";
 constexpr std::size_t kMaxRecordText = 4096;
 constexpr int kMaxScale = 1000;
@@ -80,16 +80,11 @@ std::optional<std::array<std::uint8_t, kRecordImageSize>> ReadSharedRecord() {
     Win32Registry registry;
     Win32OsVersion os;
     CSystemVersion version(os);
-    CSettingsKey key(registry);
-    if (OpenPrintingKey(key, registry, version, kProductName) != 0 || !key.HasKey())
+    std::wstring name;
+    if (ReadPublishedRecordName(registry, version, name) != RecordNameRead::kFound)
         return std::nullopt;
-    std::array<wchar_t, 256> name{};
-    std::uint32_t count = static_cast<std::uint32_t>(name.size());
-    if (!ReadStringValue(key, kBatchPrintValue, name.data(), &count) || name[0] == L'\0')
-        return std::nullopt;
-    key.Close();
 
-    UniqueKernelHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.data()));
+    UniqueKernelHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
     if (!mapping) return std::nullopt;
     UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, kRecordImageSize));
     if (!view) return std::nullopt;
