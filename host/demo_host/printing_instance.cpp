@@ -10,6 +10,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
 #include "platform/win32/win32_os_version.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shared_memory.h"
 #include "platform/win32/win32_shell_folders.h"
@@ -120,7 +121,8 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     const CComApartment com;
     Win32FileSystem files;
     Win32XmlDocuments xml;
-    CGdiPrintSpooler spooler;
+    Win32Printing printing;
+    CGdiPrintSpooler spooler(printing);
     CShellNameOrder order;
     CWin32PrintClock clock;
     Win32Registry registry;

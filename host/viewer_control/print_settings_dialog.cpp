@@ -97,46 +97,14 @@ std::optional<std::array<std::uint8_t, kRecordImageSize>> ReadSharedRecord() {
     return image;
 }
 
-std::vector<std::wstring> SpoolerPrinters() {
-    std::vector<std::wstring> names;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    DWORD needed = 0, returned = 0;
-    ::EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &returned);
-    if (needed == 0) return names;
-    std::vector<BYTE> buffer(needed);
-    if (!::EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &returned))
-        return names;
-    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < returned; ++i)
-        if (info[i].pPrinterName != nullptr) names.emplace_back(info[i].pPrinterName);
-    return names;
-}
-
-std::wstring DefaultPrinter() {
-    DWORD size = 0;
-    ::GetDefaultPrinterW(nullptr, &size);
-    if (size == 0) return {};
-    std::wstring name(size, L'\0');
-    if (!::GetDefaultPrinterW(name.data(), &size)) return {};
-    name.resize(std::wcslen(name.c_str()));
-    return name;
-}
-
-struct InformationContextTraits {
-    static HDC Invalid() { return nullptr; }
-    static void Close(HDC dc) { ::DeleteDC(dc); }
-};
-using UniqueInformationContext = UniqueHandle<HDC, InformationContextTraits>;
-
 struct PrinterPapers {
     std::vector<PaperOffer> papers;
     std::int16_t currentId = 0;
     PreviewMargins margins;
 };
 
-PrinterPapers PapersOf(const std::wstring& printer) {
+PrinterPapers PapersOf(IPrinting& printing, const std::wstring& printer) {
     PrinterPapers result;
-    Win32Printing printing;
     std::wstring port;
     if (auto opened = printing.OpenNamedPrinter(printer)) {
         port = opened->PortName().value_or(L"");
@@ -161,7 +129,7 @@ PrinterPapers PapersOf(const std::wstring& printer) {
             {ids[i], std::wstring(entry.data(), length), sizes[i].width, sizes[i].height});
     }
     // The printable area, for "Center in printer margins".
-    UniqueInformationContext info(::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr));
+    UniqueDeviceContext info(::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr));
     if (info) {
         const double dpiX = ::GetDeviceCaps(info.get(), LOGPIXELSX);
         const double dpiY = ::GetDeviceCaps(info.get(), LOGPIXELSY);
@@ -253,11 +221,12 @@ class CPrintSettingsDialog {
 
     void OnInitDialog() {
         const CommonPrintProperties& c = settings_.common;
-        printers_ = SpoolerPrinters();
+        printers_ = printing_.PrinterNames();
         HWND printerList = Item(IDC_PRINTER);
         for (const std::wstring& name : printers_)
             ::SendMessageW(printerList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        const int printer = ChoosePrinter(printers_, c.printerName, DefaultPrinter());
+        const int printer =
+            ChoosePrinter(printers_, c.printerName, printing_.DefaultPrinterName().value_or(L""));
         ::SendMessageW(printerList, CB_SETCURSEL, printer, 0);
         FillPapers(c.paperSize, c.paperName);
 
@@ -292,7 +261,8 @@ class CPrintSettingsDialog {
     void FillPapers(std::int16_t id, const wchar_t* name) {
         const int printer = Selected(IDC_PRINTER);
         PrinterPapers offered;
-        if (printer >= 0) offered = PapersOf(printers_[static_cast<std::size_t>(printer)]);
+        if (printer >= 0)
+            offered = PapersOf(printing_, printers_[static_cast<std::size_t>(printer)]);
         papers_ = std::move(offered.papers);
         margins_ = offered.margins;
         HWND paperList = Item(IDC_PAPER);
@@ -480,6 +450,7 @@ class CPrintSettingsDialog {
     void Check(int id, bool on) { ::CheckDlgButton(dialog_, id, on ? BST_CHECKED : BST_UNCHECKED); }
     void Redraw() { ::InvalidateRect(Item(IDC_PREVIEW), nullptr, FALSE); }
 
+    Win32Printing printing_;
     CBatchPrintProp& settings_;
     std::shared_ptr<const SheafDocument> document_;
     HWND dialog_ = nullptr;

@@ -29,6 +29,11 @@ struct FakePrinter {
     std::optional<std::int32_t> paperSizeCount;
     // The printer is listed but cannot be opened (it no longer exists).
     bool gone = false;
+    // The driver refuses every change merged into its settings.
+    bool refusesMerge = false;
+    // What the spooler says about every job of this printer.
+    SpooledJobRead jobRead = SpooledJobRead::kCannotTell;
+    std::uint32_t jobStatus = 0;
 };
 
 class FakePrinting : public IPrinting {
@@ -39,6 +44,7 @@ class FakePrinting : public IPrinting {
 
     std::optional<std::wstring> DefaultPrinterName() override;
     std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override;
+    std::vector<std::wstring> PrinterNames() override;
     std::int32_t PaperNames(const std::wstring& printer, const std::wstring& port,
                             std::vector<PaperNameEntry>& names) override;
     std::int32_t PaperIds(const std::wstring& printer, const std::wstring& port,
