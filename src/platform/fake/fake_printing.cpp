@@ -32,13 +32,13 @@ class FakeOpenPrinter : public IOpenPrinter {
         block.assign(static_cast<std::size_t>(printer_.settingsSize), std::byte{0});
         return DeviceSettingsRead::kRead;
     }
+    // The module never merges settings or asks about jobs; a fake printer
+    // takes any full block and holds no jobs.
     bool MergeDeviceSettings(std::vector<std::byte>& block) override {
-        return !printer_.refusesMerge &&
-               block.size() >= static_cast<std::size_t>(printing::kDeviceSettingsBaseSize);
+        return block.size() >= static_cast<std::size_t>(printing::kDeviceSettingsBaseSize);
     }
-    SpooledJobRead ReadJobStatus(std::int32_t, std::uint32_t& status) override {
-        if (printer_.jobRead == SpooledJobRead::kRead) status = printer_.jobStatus;
-        return printer_.jobRead;
+    SpooledJobRead ReadJobStatus(std::int32_t, std::uint32_t&) override {
+        return SpooledJobRead::kGone;
     }
 
   private:

@@ -29,11 +29,6 @@ struct FakePrinter {
     std::optional<std::int32_t> paperSizeCount;
     // The printer is listed but cannot be opened (it no longer exists).
     bool gone = false;
-    // The driver refuses every change merged into its settings.
-    bool refusesMerge = false;
-    // What the spooler says about every job of this printer.
-    SpooledJobRead jobRead = SpooledJobRead::kCannotTell;
-    std::uint32_t jobStatus = 0;
 };
 
 class FakePrinting : public IPrinting {
