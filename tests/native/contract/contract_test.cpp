@@ -87,7 +87,7 @@ TEST(DefaultJobFolderTest, MajorAndMinorOfTheVersion) {
     EXPECT_EQ(MajorMinor(L""), L"");
 }
 
-class ResourceModuleTest : public ::testing::Test {
+class JobFolderResourceTest : public ::testing::Test {
   protected:
     void SetLocale(const std::wstring& locale) {
         fakes.registry.SetValue(L"HKCU\\SOFTWARE\\Vantrel\\Plansight\\Settings", L"Locale",
@@ -96,7 +96,7 @@ class ResourceModuleTest : public ::testing::Test {
     FakePlatform fakes;
 };
 
-TEST_F(ResourceModuleTest, TheUserLocalesModuleWhereItIs) {
+TEST_F(JobFolderResourceTest, TheUserLocalesModuleWhereItIs) {
     fakes.fileSystem.AddFile(L"C:\\Viewer\\de-DE\\SheafBatchPrintRes.dll");
     fakes.fileSystem.AddFile(L"C:\\Viewer\\en-US\\SheafBatchPrintRes.dll");
     SetLocale(L"de-DE");
@@ -104,14 +104,14 @@ TEST_F(ResourceModuleTest, TheUserLocalesModuleWhereItIs) {
               L"C:\\Viewer\\de-DE\\SheafBatchPrintRes.dll");
 }
 
-TEST_F(ResourceModuleTest, TheEnglishModuleWithoutOneOfTheLocale) {
+TEST_F(JobFolderResourceTest, TheEnglishModuleWithoutOneOfTheLocale) {
     fakes.fileSystem.AddFile(L"C:\\Viewer\\en-US\\SheafBatchPrintRes.dll");
     SetLocale(L"fr-FR");
     EXPECT_EQ(ResourceModuleIn(fakes.registry, fakes.fileSystem, L"C:\\Viewer\\"),
               L"C:\\Viewer\\en-US\\SheafBatchPrintRes.dll");
 }
 
-TEST_F(ResourceModuleTest, TheDefaultJobFolderComesFromTheChosenModule) {
+TEST_F(JobFolderResourceTest, TheDefaultJobFolderComesFromTheChosenModule) {
     // Only the German module is installed: the folder is named after its
     // version block, not after a module that is not there.
     const std::wstring german = L"C:\\Viewer\\de-DE\\SheafBatchPrintRes.dll";
@@ -135,7 +135,7 @@ TEST_F(ResourceModuleTest, TheDefaultJobFolderComesFromTheChosenModule) {
     EXPECT_TRUE(fakes.fileSystem.FindsAny(folder));
 }
 
-TEST_F(ResourceModuleTest, TheLastJobFolderComesFirst) {
+TEST_F(JobFolderResourceTest, TheLastJobFolderComesFirst) {
     fakes.registry.SetValue(kPrintingKey, L"LastBPJFilePath", registry::kTypeString,
                             std::wstring(L"D:\\Jobs") + L'\0');
     CSystemVersion version(fakes.osVersion);
