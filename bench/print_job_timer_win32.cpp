@@ -18,6 +18,7 @@
 #include "jobfile/job_file.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_xml_documents.h"
 #include "print_job/print_job_runner.h"
 #include "print_job/win32/gdi_print_spooler.h"
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     CJobFile writer(job, files, xml, boxes, strings, caption);
     if (!writer.SaveJobFile(jobPath, false)) return 1;
 
-    CGdiPrintSpooler spooler;
+    Win32Printing printing;
+    CGdiPrintSpooler spooler(printing);
     CShellNameOrder order;
     CWin32PrintClock clock;
     const std::optional<std::wstring> printer = spooler.DefaultPrinter();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "contract/ordinal_case.h"
 #include "jobfile/job_documents.h"
 #include "platform/fake/fake_message_boxes.h"
-#include "text/ordinal_case.h"
 #include "wizard/fake/fake_selection_page.h"
 #include "wizard/selection_page_rules.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/text/ordinal_case_table.inc: the capital each code unit of the
+"""Writes src/contract/ordinal_case_table.inc: the capital each code unit of the
 Basic Multilingual Plane is compared as when case is ignored.
 
 A letter is compared as its capital only where the two are a pair of one
@@ -50,7 +50,7 @@ def capitals():
 
 
 def main():
-    output = sys.argv[1] if len(sys.argv) > 1 else "src/text/ordinal_case_table.inc"
+    output = sys.argv[1] if len(sys.argv) > 1 else "src/contract/ordinal_case_table.inc"
     table = capitals()
     blocks = []
     block_of = []

@@ -2,29 +2,24 @@
 
 #include <winspool.h>
 
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/win32/win32_printing.h"
 
 namespace {
 
 // The printer's own defaults (paper and orientation); false when the driver
 // does not answer.
-bool ReadPrinterDefaults(const std::wstring& printer, DEVMODEW& out) {
-    HANDLE handle = nullptr;
-    std::wstring name = printer;
-    if (!::OpenPrinterW(name.data(), &handle, nullptr)) return false;
-    bool read = false;
-    const LONG size = ::DocumentPropertiesW(nullptr, handle, name.data(), nullptr, nullptr, 0);
-    if (size >= static_cast<LONG>(sizeof(DEVMODEW))) {
-        std::vector<BYTE> buffer(static_cast<std::size_t>(size));
-        auto* mode = reinterpret_cast<DEVMODEW*>(buffer.data());
-        if (::DocumentPropertiesW(nullptr, handle, name.data(), mode, nullptr, DM_OUT_BUFFER) ==
-            IDOK) {
-            out = *mode;
-            read = true;
-        }
-    }
-    ::ClosePrinter(handle);
-    return read;
+bool ReadPrinterDefaults(IPrinting& printing, const std::wstring& printer, DEVMODEW& out) {
+    const std::unique_ptr<IOpenPrinter> opened = printing.OpenNamedPrinter(printer);
+    if (!opened) return false;
+    std::vector<std::byte> block;
+    if (opened->ReadFullDeviceSettings(block) != DeviceSettingsRead::kRead) return false;
+    std::memcpy(&out, block.data(), sizeof(out));
+    return true;
 }
 
 }  // namespace
@@ -49,23 +44,17 @@ bool CHostPrintSettings::LoadFromDefaultPrinter() {
     record_.printToScale = 100;
     record_.useDefaultResolution = 1;
 
-    DWORD length = 0;
-    ::GetDefaultPrinterW(nullptr, &length);
-    if (length == 0) {
+    Win32Printing printing;
+    const std::optional<std::wstring> name = printing.DefaultPrinterName();
+    if (!name || name->empty()) {
         Bind();
         return false;
     }
-    std::wstring name(length, L'\0');
-    if (!::GetDefaultPrinterW(name.data(), &length)) {
-        Bind();
-        return false;
-    }
-    name.resize(wcsnlen(name.c_str(), name.size()));
-    printerName_ = name;
+    printerName_ = *name;
     record_.usePrinterName = 1;
 
     DEVMODEW mode{};
-    if (ReadPrinterDefaults(printerName_, mode)) {
+    if (ReadPrinterDefaults(printing, printerName_, mode)) {
         if ((mode.dmFields & DM_PAPERSIZE) != 0) record_.paperSize = mode.dmPaperSize;
         if ((mode.dmFields & DM_PAPERLENGTH) != 0) record_.paperLength = mode.dmPaperLength;
         if ((mode.dmFields & DM_PAPERWIDTH) != 0) record_.paperWidth = mode.dmPaperWidth;

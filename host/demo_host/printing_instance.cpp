@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "contract/default_job_folder.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
 #include "platform/win32/win32_os_version.h"
+#include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shared_memory.h"
 #include "platform/win32/win32_shell_folders.h"
@@ -18,11 +20,8 @@
 #include "print_job/win32/gdi_print_spooler.h"
 #include "print_job/win32/win32_print_services.h"
 #include "settings/printing_key.h"
-#include "settings/settings_key.h"
 
 namespace {
-
-constexpr wchar_t kProductName[] = L"Vantrel Plansight";
 
 // The record the module published in "BatchPrint"; what was found is noted
 // in the log.
@@ -57,38 +56,20 @@ std::wstring ExecutableFolder() {
     return slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
 }
 
-// Where the module's save dialog opens for a new job: the folder of the last
-// job saved, else the default job folder named after the resource module's
-// product and version (its last level created, as the module does).
-std::wstring DefaultJobFolder(IRegistry& registry, IOsVersion& os) {
-    {
-        CSystemVersion version(os);
-        CSettingsKey key(registry);
-        if (OpenPrintingKey(key, registry, version, kProductName) == 0 && key.HasKey()) {
-            std::wstring buffer(4096, L'\0');
-            std::uint32_t count = 4096;
-            if (ReadStringValue(key, kLastJobFolderValue, buffer.data(), &count)) {
-                buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
-                if (!buffer.empty()) return buffer;
-            }
-        }
-    }
+// Where the module's save dialog opens for a new job, as the module finds
+// it, from the resource module the module would read it from.
+std::wstring JobFolderOfModule(IRegistry& registry, IOsVersion& os, IFileSystem& files) {
     Win32ShellFolders shell;
-    const std::optional<std::wstring> appData = shell.LocalAppDataFolder(true);
-    if (!appData) return {};
     Win32ModuleInfo info;
-    const std::wstring resources = ExecutableFolder() + L"\\en-US\\SheafBatchPrintRes.dll";
-    const std::wstring product =
-        info.VersionText(resources, L"\\StringFileInfo\\040904e4\\ProductName").value_or(L"");
-    std::wstring version =
-        info.VersionText(resources, L"\\StringFileInfo\\040904e4\\FileVersion").value_or(L"");
-    const std::size_t first = version.find(L'.');
-    const std::size_t second = first == std::wstring::npos ? first : version.find(L'.', first + 1);
-    version = second == std::wstring::npos ? std::wstring() : version.substr(0, second);
-    const std::wstring folder =
-        *appData + L"\\Vantrel\\" + product + L"\\" + version + L"\\userdata\\batchprintjobs";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
+    Platform platform;
+    platform.registry = &registry;
+    platform.fileSystem = &files;
+    platform.moduleInfo = &info;
+    platform.shellFolders = &shell;
+    CSystemVersion version(os);
+    const std::wstring folder = ExecutableFolder();
+    if (folder.empty()) return {};
+    return DefaultJobFolder(platform, version, ResourceModuleIn(registry, files, folder + L"\\"));
 }
 
 // Says text on the console unattended printing was started from: its error
@@ -140,7 +121,8 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     const CComApartment com;
     Win32FileSystem files;
     Win32XmlDocuments xml;
-    CGdiPrintSpooler spooler;
+    Win32Printing printing;
+    CGdiPrintSpooler spooler(printing);
     CShellNameOrder order;
     CWin32PrintClock clock;
     Win32Registry registry;
@@ -148,7 +130,7 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     Win32SharedMemory memory;
 
     PrintJobOptions options;
-    options.defaultJobFolder = DefaultJobFolder(registry, os);
+    options.defaultJobFolder = JobFolderOfModule(registry, os, files);
     CNoProgressSource noRecord;
     CPublishedRecordSource published(registry, os, memory);
     IProgressSource& progress = unattended ? static_cast<IProgressSource&>(noRecord) : published;

@@ -4,6 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "contract/folder_documents.h"
+#include "contract/job_file_extension.h"
+#include "contract/log_path.h"
+#include "contract/ordinal_case.h"
 #include "jobfile/job_documents.h"
 #include "jobfile/job_file.h"
 #include "platform/file_queries.h"
@@ -14,7 +18,6 @@
 #include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_page_range.h"
 #include "sheaf/sheaf_renderer.h"
-#include "text/ordinal_case.h"
 
 namespace {
 
@@ -74,16 +77,20 @@ bool LogPathIsJobPath(const std::wstring& logPath, const std::wstring& jobPath) 
     return SameIgnoringCase(logPath, jobPath);
 }
 
+// Either separator, as the platform takes them.
+std::wstring WithBackslashes(std::wstring_view text) {
+    std::wstring out(text);
+    std::replace(out.begin(), out.end(), L'/', L'\\');
+    return out;
+}
+
+// Whether path names a file directly inside folder (given with its trailing
+// separator), compared as the module compares paths.
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
     if (folder.empty() || path.size() <= folder.size()) return false;
-    for (std::size_t i = 0; i < folder.size(); ++i) {
-        wchar_t a = path[i], b = folder[i];
-        if (a >= L'A' && a <= L'Z') a = static_cast<wchar_t>(a + 32);
-        if (b >= L'A' && b <= L'Z') b = static_cast<wchar_t>(b + 32);
-        if (a == L'/') a = L'\\';
-        if (b == L'/') b = L'\\';
-        if (a != b) return false;
-    }
+    if (!SameIgnoringCase(WithBackslashes(std::wstring_view(path).substr(0, folder.size())),
+                          WithBackslashes(folder)))
+        return false;
     return path.find(L'\\', folder.size()) == std::wstring::npos;
 }
 
@@ -148,9 +155,7 @@ class CJobPrinter {
     void PrintFolder(const CBatchPrintProp& entry, const std::wstring& folder) {
         // Exactly the documents the module counts for the folder: its files
         // directly inside whose names are Sheaf documents.
-        std::vector<FileEntry> found;
-        for (FileEntry& file : s_.fileSystem.FindEntries(folder + L"\\*"))
-            if (!file.isDirectory && IsSheafFile(file.name)) found.push_back(std::move(file));
+        std::vector<FileEntry> found = FolderDocuments(s_.fileSystem, folder);
         if (found.empty()) {
             // Only a folder that is there and could be listed holds nothing;
             // one that is gone or may not be listed did not print.
@@ -399,15 +404,12 @@ std::wstring ClaimFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
         where = folder;
         if (where.back() != L'\\') where += L'\\';
     }
-    if (name.size() >= 4) {
-        std::wstring ext = name.substr(name.size() - 4);
-        for (wchar_t& c : ext)
-            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-        if (ext == L".bpj") name.resize(name.size() - 4);
-    }
+    if (EndsWithIgnoringCase(name, kJobFileExtension))
+        name.resize(name.size() - std::size(kJobFileExtension) + 1);
     for (int n = 1; n <= 99; ++n) {
         const std::wstring candidate = where + name + L".failed" +
-                                       (n == 1 ? L"" : L" (" + std::to_wstring(n) + L")") + L".bpj";
+                                       (n == 1 ? L"" : L" (" + std::to_wstring(n) + L")") +
+                                       kJobFileExtension;
         // Taken or not, a name that cannot be made is passed over: a folder
         // the user may write but not list hides what it holds.
         if (fs.CreateNewFile(candidate)) return candidate;

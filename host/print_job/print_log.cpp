@@ -43,11 +43,6 @@ void Line(std::wstring& out, const std::wstring& text) {
 
 }  // namespace
 
-std::wstring LogPathFor(const std::wstring& jobPath) {
-    if (jobPath.size() < 4) return L".log";
-    return jobPath.substr(0, jobPath.size() - 4) + L".log";
-}
-
 void CPrintLog::Begin(const std::wstring& jobPath, const std::wstring& startTime) {
     jobPath_ = jobPath;
     startTime_ = startTime;

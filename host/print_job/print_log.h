@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/log_path.h"
+
 enum class DocumentResult {
     kPrinted,             // the spooler confirmed it
     kPrintedUnconfirmed,  // handed on; the spooler could not tell the end
@@ -29,10 +31,6 @@ struct DocumentOutcome {
     std::int32_t copiesPrinted = 0;
     bool CopiesCut() const { return copiesAsked > copiesPrinted; }
 };
-
-// The log path for a job path: the job path with its last four characters
-// replaced by ".log" (week.bpj gives week.log); ".log" for a shorter path.
-std::wstring LogPathFor(const std::wstring& jobPath);
 
 class CPrintLog {
   public:

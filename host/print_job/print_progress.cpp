@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "contract/published_record_name.h"
 #include "model/print_properties.h"
 #include "settings/printing_key.h"
-#include "settings/settings_key.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 // The offsets the instance writes are the module's record fields.
@@ -15,13 +15,6 @@ static_assert(progress_record::kProgressCountOffset == offsetof(CBatchPrintProp,
 static_assert(progress_record::kPrintDoneOffset == offsetof(CBatchPrintProp, printDone));
 static_assert(progress_record::kPrintFailedOffset == offsetof(CBatchPrintProp, printFailed));
 #endif
-
-namespace {
-
-constexpr wchar_t kProductName[] = L"Vantrel Plansight";
-constexpr std::uint32_t kNameCharacters = 260;
-
-}  // namespace
 
 CRecordProgress::CRecordProgress(ISharedMemory& memory, MappingHandle mapping, void* view,
                                  std::int32_t expectedTotal)
@@ -72,25 +65,19 @@ std::unique_ptr<CRecordProgress> OpenPublishedRecord(IRegistry& registry, IOsVer
                                                      ISharedMemory& memory,
                                                      std::int32_t expectedTotal, std::wstring& name,
                                                      std::wstring& why) {
-    name.clear();
-    {
-        CSystemVersion version(osVersion);
-        CSettingsKey key(registry);
-        if (OpenPrintingKey(key, registry, version, kProductName) != 0 || !key.HasKey()) {
+    CSystemVersion version(osVersion);
+    switch (ReadPublishedRecordName(registry, version, name)) {
+        case RecordNameRead::kFound:
+            break;
+        case RecordNameRead::kNoPrintingKey:
             why = L"the printing settings key cannot be opened";
             return nullptr;
-        }
-        std::vector<wchar_t> buffer(kNameCharacters, L'\0');
-        std::uint32_t count = kNameCharacters;
-        if (!ReadStringValue(key, kBatchPrintValue, buffer.data(), &count)) {
+        case RecordNameRead::kUnreadable:
             why = L"the value \"BatchPrint\" cannot be read";
             return nullptr;
-        }
-        name = buffer.data();
-    }
-    if (name.empty()) {
-        why = L"the value \"BatchPrint\" names no record";
-        return nullptr;
+        case RecordNameRead::kEmpty:
+            why = L"the value \"BatchPrint\" names no record";
+            return nullptr;
     }
     bool existed = false;
     const MappingHandle mapping = memory.CreateOrOpen(name, progress_record::kSize, existed);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/published_record_name.h"
 #include "model/print_copies.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
@@ -24,13 +25,15 @@
 #include "sheaf/sheaf_limits.h"
 #include "sheaf/sheaf_page_range.h"
 #include "sheaf/sheaf_page_transform.h"
+#include "ui/dialog.h"
+#include "ui/module_state.h"
+#include "ui/window_ref.h"
 #include "viewer_control/print_settings_ids.h"
 #include "viewer_control/sheet_preview_painter.h"
 
 namespace {
 
 constexpr wchar_t kCaption[] = L"Print Settings";
-constexpr wchar_t kProductName[] = L"Vantrel Plansight";
 constexpr wchar_t kModuleName[] = L"SheafBatchPrint.dll";
 constexpr std::size_t kMaxRecordText = 4096;
 constexpr int kMaxScale = 1000;
@@ -80,16 +83,11 @@ std::optional<std::array<std::uint8_t, kRecordImageSize>> ReadSharedRecord() {
     Win32Registry registry;
     Win32OsVersion os;
     CSystemVersion version(os);
-    CSettingsKey key(registry);
-    if (OpenPrintingKey(key, registry, version, kProductName) != 0 || !key.HasKey())
+    std::wstring name;
+    if (ReadPublishedRecordName(registry, version, name) != RecordNameRead::kFound)
         return std::nullopt;
-    std::array<wchar_t, 256> name{};
-    std::uint32_t count = static_cast<std::uint32_t>(name.size());
-    if (!ReadStringValue(key, kBatchPrintValue, name.data(), &count) || name[0] == L'\0')
-        return std::nullopt;
-    key.Close();
 
-    UniqueKernelHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.data()));
+    UniqueKernelHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
     if (!mapping) return std::nullopt;
     UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, kRecordImageSize));
     if (!view) return std::nullopt;
@@ -102,46 +100,14 @@ std::optional<std::array<std::uint8_t, kRecordImageSize>> ReadSharedRecord() {
     return image;
 }
 
-std::vector<std::wstring> SpoolerPrinters() {
-    std::vector<std::wstring> names;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    DWORD needed = 0, returned = 0;
-    ::EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &returned);
-    if (needed == 0) return names;
-    std::vector<BYTE> buffer(needed);
-    if (!::EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &returned))
-        return names;
-    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < returned; ++i)
-        if (info[i].pPrinterName != nullptr) names.emplace_back(info[i].pPrinterName);
-    return names;
-}
-
-std::wstring DefaultPrinter() {
-    DWORD size = 0;
-    ::GetDefaultPrinterW(nullptr, &size);
-    if (size == 0) return {};
-    std::wstring name(size, L'\0');
-    if (!::GetDefaultPrinterW(name.data(), &size)) return {};
-    name.resize(std::wcslen(name.c_str()));
-    return name;
-}
-
-struct InformationContextTraits {
-    static HDC Invalid() { return nullptr; }
-    static void Close(HDC dc) { ::DeleteDC(dc); }
-};
-using UniqueInformationContext = UniqueHandle<HDC, InformationContextTraits>;
-
 struct PrinterPapers {
     std::vector<PaperOffer> papers;
     std::int16_t currentId = 0;
     PreviewMargins margins;
 };
 
-PrinterPapers PapersOf(const std::wstring& printer) {
+PrinterPapers PapersOf(IPrinting& printing, const std::wstring& printer) {
     PrinterPapers result;
-    Win32Printing printing;
     std::wstring port;
     if (auto opened = printing.OpenNamedPrinter(printer)) {
         port = opened->PortName().value_or(L"");
@@ -166,7 +132,7 @@ PrinterPapers PapersOf(const std::wstring& printer) {
             {ids[i], std::wstring(entry.data(), length), sizes[i].width, sizes[i].height});
     }
     // The printable area, for "Center in printer margins".
-    UniqueInformationContext info(::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr));
+    UniqueDeviceContext info(::CreateICW(L"WINSPOOL", printer.c_str(), nullptr, nullptr));
     if (info) {
         const double dpiX = ::GetDeviceCaps(info.get(), LOGPIXELSX);
         const double dpiY = ::GetDeviceCaps(info.get(), LOGPIXELSY);
@@ -186,16 +152,6 @@ PrinterPapers PapersOf(const std::wstring& printer) {
     return result;
 }
 
-std::wstring ControlText(HWND dialog, int id) {
-    HWND control = ::GetDlgItem(dialog, id);
-    const int length = ::GetWindowTextLengthW(control);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int read = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(0, read)));
-    return text;
-}
-
 std::wstring FormatTenths(std::int32_t tenths) {
     const std::int32_t whole = tenths / 10, part = std::abs(tenths % 10);
     return std::to_wstring(whole) + L"." + std::to_wstring(part);
@@ -210,63 +166,50 @@ int ClampIndex(std::int32_t code, std::size_t count) {
     return code >= 0 && static_cast<std::size_t>(code) < count ? code : 0;
 }
 
-class CPrintSettingsDialog {
+class CPrintSettingsDialog : public CDialog {
   public:
-    CPrintSettingsDialog(CBatchPrintProp& settings, std::shared_ptr<const SheafDocument> document)
-        : settings_(settings), document_(std::move(document)) {}
+    CPrintSettingsDialog(CBatchPrintProp& settings, std::shared_ptr<const SheafDocument> document,
+                         IPrinting& printing)
+        : CDialog(IDD_PRINT_SETTINGS),
+          printing_(printing),
+          settings_(settings),
+          document_(std::move(document)) {}
 
-    INT_PTR Run(HWND owner) {
+    // The template is taken from resources. An exception raised while the
+    // dialog runs, while it starts included, ends it and is rethrown here.
+    INT_PTR Run(HWND owner, HINSTANCE resources) {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&controls);
-        return ::DialogBoxParamW(OwnModule(), MAKEINTRESOURCEW(IDD_PRINT_SETTINGS), owner,
-                                 &CPrintSettingsDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+        const CResourceHandleScope scope(resources);
+        return DoModal(owner);
     }
 
   private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        auto* self =
-            reinterpret_cast<CPrintSettingsDialog*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-        if (self == nullptr) return FALSE;
-        // No exception may leave a dialog procedure.
-        try {
-            return self->Handle(dialog, message, wParam, lParam);
-        } catch (...) {
-            if (message != WM_INITDIALOG) ::EndDialog(dialog, -1);
-            return FALSE;
-        }
+    bool OnInitDialog() override {
+        FillControls();
+        return true;
     }
 
-    INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        switch (message) {
-            case WM_INITDIALOG:
-                dialog_ = dialog;
-                OnInitDialog();
-                return TRUE;
-            case WM_COMMAND:
-                return OnCommand(LOWORD(wParam), HIWORD(wParam));
-            case WM_DRAWITEM:
-                if (wParam == IDC_PREVIEW) {
-                    DrawPreview(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-                    return TRUE;
-                }
-                return FALSE;
-            default:
-                return FALSE;
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DRAWITEM && wParam == IDC_PREVIEW) {
+            DrawPreview(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         }
+        return std::nullopt;
     }
 
-    void OnInitDialog() {
+    void FillControls() {
         const CommonPrintProperties& c = settings_.common;
-        printers_ = SpoolerPrinters();
+        printers_ = printing_.PrinterNames();
         HWND printerList = Item(IDC_PRINTER);
         for (const std::wstring& name : printers_)
             ::SendMessageW(printerList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        const int printer = ChoosePrinter(printers_, c.printerName, DefaultPrinter());
+        const int printer =
+            ChoosePrinter(printers_, c.printerName, printing_.DefaultPrinterName().value_or(L""));
         ::SendMessageW(printerList, CB_SETCURSEL, printer, 0);
         FillPapers(c.paperSize, c.paperName);
 
-        ::CheckRadioButton(dialog_, IDC_PORTRAIT, IDC_LANDSCAPE,
+        ::CheckRadioButton(GetSafeHwnd(), IDC_PORTRAIT, IDC_LANDSCAPE,
                            c.orientation == 2 ? IDC_LANDSCAPE : IDC_PORTRAIT);
         AddItems(Item(IDC_SHEET_COLOR), kColorModes);
         AddItems(Item(IDC_MARKUP_COLOR), kColorModes);
@@ -278,26 +221,29 @@ class CPrintSettingsDialog {
         ::SendMessageW(Item(IDC_ALIGNMENT), CB_SETCURSEL,
                        ClampIndex(c.printAlignment, kAlignments.size()), 0);
 
-        ::CheckRadioButton(dialog_, IDC_FIT_TO_PAPER, IDC_SCALE,
+        ::CheckRadioButton(GetSafeHwnd(), IDC_FIT_TO_PAPER, IDC_SCALE,
                            c.fitToPaper ? IDC_FIT_TO_PAPER : IDC_SCALE);
-        ::SetDlgItemInt(dialog_, IDC_SCALE_VALUE,
+        ::SetDlgItemInt(GetSafeHwnd(), IDC_SCALE_VALUE,
                         static_cast<UINT>(std::clamp(c.printToScale, 1, kMaxScale)), FALSE);
         ::SendMessageW(Item(IDC_COPIES_SPIN), UDM_SETRANGE32, 1, kMaxPrintCopies);
-        ::SetDlgItemInt(dialog_, IDC_COPIES, static_cast<UINT>(CopiesToPrint(c.copies)), FALSE);
+        ::SetDlgItemInt(GetSafeHwnd(), IDC_COPIES, static_cast<UINT>(CopiesToPrint(c.copies)),
+                        FALSE);
         Check(IDC_COLLATE, c.collate);
         Check(IDC_REVERSE_ORDER, c.reverseOrder);
         Check(IDC_PRINT_AS_IMAGE, c.printAsImage);
         Check(IDC_USE_SHEAF_PAPER, c.useSheafPaperSize);
-        ::CheckRadioButton(dialog_, IDC_RANGE_ALL, IDC_RANGE_TEXT,
+        ::CheckRadioButton(GetSafeHwnd(), IDC_RANGE_ALL, IDC_RANGE_TEXT,
                            c.pageRange == kSheafPageRangeText ? IDC_RANGE_TEXT : IDC_RANGE_ALL);
-        if (c.printRangeStr != nullptr) ::SetDlgItemTextW(dialog_, IDC_RANGE, c.printRangeStr);
+        if (c.printRangeStr != nullptr)
+            ::SetDlgItemTextW(GetSafeHwnd(), IDC_RANGE, c.printRangeStr);
         UpdateEnabling();
     }
 
     void FillPapers(std::int16_t id, const wchar_t* name) {
         const int printer = Selected(IDC_PRINTER);
         PrinterPapers offered;
-        if (printer >= 0) offered = PapersOf(printers_[static_cast<std::size_t>(printer)]);
+        if (printer >= 0)
+            offered = PapersOf(printing_, printers_[static_cast<std::size_t>(printer)]);
         papers_ = std::move(offered.papers);
         margins_ = offered.margins;
         HWND paperList = Item(IDC_PAPER);
@@ -315,17 +261,11 @@ class CPrintSettingsDialog {
         const std::wstring text = paper == nullptr ? L""
                                                    : FormatTenths(paper->width) + L" x " +
                                                          FormatTenths(paper->height) + L" mm";
-        ::SetDlgItemTextW(dialog_, IDC_PAPER_SIZE, text.c_str());
+        ::SetDlgItemTextW(GetSafeHwnd(), IDC_PAPER_SIZE, text.c_str());
     }
 
-    INT_PTR OnCommand(int id, int code) {
+    bool OnCommand(WORD id, WORD code, HWND) override {
         switch (id) {
-            case IDOK:
-                OnOK();
-                return TRUE;
-            case IDCANCEL:
-                ::EndDialog(dialog_, IDCANCEL);
-                return TRUE;
             case IDC_PRINTER:
                 if (code == CBN_SELCHANGE) {
                     // Keep the paper chosen so far where the new printer has it.
@@ -335,21 +275,21 @@ class CPrintSettingsDialog {
                     FillPapers(keepId, keepName.c_str());
                     Redraw();
                 }
-                return TRUE;
+                return true;
             case IDC_PAPER:
                 if (code == CBN_SELCHANGE) {
                     ShowPaperSize();
                     Redraw();
                 }
-                return TRUE;
+                return true;
             case IDC_SHEET_COLOR:
             case IDC_MARKUP_COLOR:
             case IDC_ALIGNMENT:
                 if (code == CBN_SELCHANGE) Redraw();
-                return TRUE;
+                return true;
             case IDC_SCALE_VALUE:
                 if (code == EN_CHANGE) Redraw();
-                return TRUE;
+                return true;
             case IDC_PORTRAIT:
             case IDC_LANDSCAPE:
             case IDC_FIT_TO_PAPER:
@@ -359,9 +299,9 @@ class CPrintSettingsDialog {
             case IDC_RANGE_TEXT:
                 UpdateEnabling();
                 Redraw();
-                return TRUE;
+                return true;
             default:
-                return FALSE;
+                return false;
         }
     }
 
@@ -372,21 +312,21 @@ class CPrintSettingsDialog {
 
     // Refuses the choice with a message when a field holds no usable value.
     bool Refuse(int id, const wchar_t* text) {
-        ::MessageBoxW(dialog_, text, kCaption, MB_OK | MB_ICONWARNING);
+        ::MessageBoxW(GetSafeHwnd(), text, kCaption, MB_OK | MB_ICONWARNING);
         ::SetFocus(Item(id));
         return false;
     }
 
     bool ReadNumber(int id, int low, int high, int& value) {
         BOOL translated = FALSE;
-        const UINT number = ::GetDlgItemInt(dialog_, id, &translated, FALSE);
+        const UINT number = ::GetDlgItemInt(GetSafeHwnd(), id, &translated, FALSE);
         if (!translated || number < static_cast<UINT>(low) || number > static_cast<UINT>(high))
             return false;
         value = static_cast<int>(number);
         return true;
     }
 
-    void OnOK() {
+    void OnOK() override {
         const int printer = Selected(IDC_PRINTER);
         if (printer < 0) {
             Refuse(IDC_PRINTER, L"There is no printer to print on.");
@@ -405,7 +345,7 @@ class CPrintSettingsDialog {
             return;
         }
         const bool range = Checked(IDC_RANGE_TEXT);
-        const std::wstring rangeText = ControlText(dialog_, IDC_RANGE);
+        const std::wstring rangeText = CWindowRef(Item(IDC_RANGE)).Text();
         if (range) {
             // Without a document, the text is checked against the most
             // sheets a document can hold.
@@ -444,7 +384,7 @@ class CPrintSettingsDialog {
         if (range) SetPrintRangeStr(c, rangeText.c_str());
         c.printAsImage = Checked(IDC_PRINT_AS_IMAGE);
         c.useSheafPaperSize = Checked(IDC_USE_SHEAF_PAPER);
-        ::EndDialog(dialog_, IDOK);
+        EndDialog(IDOK);
     }
 
     void DrawPreview(const DRAWITEMSTRUCT& item) {
@@ -477,17 +417,18 @@ class CPrintSettingsDialog {
                    ? &papers_[static_cast<std::size_t>(paper)]
                    : nullptr;
     }
-    HWND Item(int id) const { return ::GetDlgItem(dialog_, id); }
     int Selected(int id) const {
         return static_cast<int>(::SendMessageW(Item(id), CB_GETCURSEL, 0, 0));
     }
-    bool Checked(int id) const { return ::IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
-    void Check(int id, bool on) { ::CheckDlgButton(dialog_, id, on ? BST_CHECKED : BST_UNCHECKED); }
+    bool Checked(int id) const { return ::IsDlgButtonChecked(GetSafeHwnd(), id) == BST_CHECKED; }
+    void Check(int id, bool on) {
+        ::CheckDlgButton(GetSafeHwnd(), id, on ? BST_CHECKED : BST_UNCHECKED);
+    }
     void Redraw() { ::InvalidateRect(Item(IDC_PREVIEW), nullptr, FALSE); }
 
+    IPrinting& printing_;
     CBatchPrintProp& settings_;
     std::shared_ptr<const SheafDocument> document_;
-    HWND dialog_ = nullptr;
     std::vector<std::wstring> printers_;
     std::vector<PaperOffer> papers_;
     PreviewMargins margins_;
@@ -497,6 +438,13 @@ class CPrintSettingsDialog {
 
 PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
                                              std::shared_ptr<const SheafDocument> document) {
+    Win32Printing printing;
+    return ShowPrintSettingsDialog(owner, std::move(document), printing, OwnModule());
+}
+
+PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
+                                             std::shared_ptr<const SheafDocument> document,
+                                             IPrinting& printing, HINSTANCE resources) {
     HMODULE module = ::GetModuleHandleW(kModuleName);
     auto handBack = module != nullptr
                         ? reinterpret_cast<SetBatchPrintPropFunction>(reinterpret_cast<void*>(
@@ -514,8 +462,8 @@ PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
     CBatchPrintProp settings;
     ReadRecordImage(*image, &ReadTextAt, settings);
 
-    CPrintSettingsDialog dialog(settings, std::move(document));
-    const INT_PTR result = dialog.Run(owner);
+    CPrintSettingsDialog dialog(settings, std::move(document), printing);
+    const INT_PTR result = dialog.Run(owner, resources);
     if (result == IDOK) {
         handBack(&settings);
         return PrintSettingsOutcome::kConfirmed;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/printing.h"
 #include "sheaf/sheaf_document.h"
 
 enum class PrintSettingsOutcome {
@@ -23,3 +24,9 @@ enum class PrintSettingsOutcome {
 // null).
 PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
                                              std::shared_ptr<const SheafDocument> document);
+// The same over the given printing services, with the dialog's template
+// from resources. An exception raised while the dialog runs (while it starts
+// included) ends it and reaches the caller.
+PrintSettingsOutcome ShowPrintSettingsDialog(HWND owner,
+                                             std::shared_ptr<const SheafDocument> document,
+                                             IPrinting& printing, HINSTANCE resources);

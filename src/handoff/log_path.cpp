@@ -8,11 +8,6 @@ constexpr wchar_t kEditor[] = L"notepad.exe";
 
 }  // namespace
 
-std::wstring LogPathFor(const std::wstring& jobFilePath) {
-    const std::size_t kept = jobFilePath.size() >= 4 ? jobFilePath.size() - 4 : 0;
-    return jobFilePath.substr(0, kept) + L".log";
-}
-
 void OpenLogInEditor(IProcesses& processes, IFileSystem& fileSystem, const std::wstring& logPath) {
     if (!PathExists(fileSystem, logPath)) return;
     const std::wstring folder = processes.SystemFolder();

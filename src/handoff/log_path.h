@@ -1,15 +1,12 @@
-// Where the printing instance writes the log of a job, and how the module
-// shows it to the user.
+// How the module shows the log of a job to the user; where the log is
+// written is the shared rule of contract/log_path.h.
 #pragma once
 
 #include <string>
 
+#include "contract/log_path.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
-
-// The job file path without its last four characters, followed by ".log"
-// (c:\jobs\week.bpj gives c:\jobs\week.log; a shorter path gives ".log").
-std::wstring LogPathFor(const std::wstring& jobFilePath);
 
 // Opens an existing log in the system's own text editor, started by its full
 // path in the system folder (never found by a search that could reach a

@@ -3,6 +3,8 @@
 #include <cwctype>
 #include <utility>
 
+#include "contract/product_name.h"
+#include "contract/published_record_name.h"
 #include "handoff/log_path.h"
 #include "jobfile/job_documents.h"
 #include "model/printer_defaults.h"
@@ -10,12 +12,9 @@
 #include "platform/file_queries.h"
 #include "settings/locale_resources.h"
 #include "settings/resource_ids.h"
-#include "settings/settings_key.h"
 
 namespace {
 
-constexpr wchar_t kProductName[] = L"Vantrel Plansight";
-constexpr wchar_t kLocaleProduct[] = L"Plansight";
 constexpr int kWizardOk = 1;
 // A fresh name is made at most this often when the named record is still
 // held by an earlier printing instance.
@@ -105,7 +104,7 @@ void CSheafBatchPrintApp::ExitInstance() {
 
 void CSheafBatchPrintApp::LoadResourceModule() {
     if (resourceModule != 0) return;
-    const std::wstring locale = GetLocaleName(*platform_.registry, kLocaleProduct);
+    const std::wstring locale = GetLocaleName(*platform_.registry, kProductName);
     LoadedResourceModule loaded = LoadLocaleResourceModule(
         *platform_.moduleInfo, *platform_.messageBoxes, own_, locale, kResourceModuleFile);
     if (loaded.handle != 0) {
@@ -184,12 +183,8 @@ bool CSheafBatchPrintApp::PublishSharedRecord() {
     // without one, without a view or on an old record nothing is handed off.
     const bool fresh = !sharedRecordName.empty() && OpenFreshSharedRecord();
 
-    CSettingsKey key(*platform_.registry);
-    const long opened = OpenPrintingKey(key, *platform_.registry, systemVersion_, productName);
-    bool written = false;
-    if (opened == registry::kSuccess && key.HasKey())
-        written = WriteStringValue(key, kBatchPrintValue, sharedRecordName.c_str());
-    key.Close();
+    const bool written =
+        PublishRecordName(*platform_.registry, systemVersion_, sharedRecordName, productName);
     return fresh && written;
 }
 

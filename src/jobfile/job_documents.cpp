@@ -1,24 +1,9 @@
 #include "jobfile/job_documents.h"
 
-#include <cwchar>
-
 #include "platform/file_queries.h"
-#include "text/ordinal_case.h"
-
-bool IsSheafFile(const wchar_t* name) {
-    if (name == nullptr) return false;
-    const wchar_t* dot = std::wcsrchr(name, L'.');
-    if (dot == nullptr) return false;
-    return SameIgnoringCase(dot, L".sheaf") || SameIgnoringCase(dot, L".sheafx");
-}
 
 std::int32_t CountSheafFiles(IFileSystem& fs, const std::wstring& folder) {
-    // Every entry of the folder, so neither the search's own matching of
-    // short names nor its idea of an extension decides what counts.
-    std::int32_t count = 0;
-    for (const FileEntry& entry : fs.FindEntries(folder + L"\\*"))
-        if (!entry.isDirectory && IsSheafFile(entry.name)) ++count;
-    return count;
+    return static_cast<std::int32_t>(FolderDocuments(fs, folder).size());
 }
 
 std::wstring JoinEntryPath(const CBatchPrintProp& entry) {

@@ -4,16 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "contract/folder_documents.h"
 #include "model/job_entry_list.h"
 #include "platform/file_system.h"
 
-// True when the text from the last "." to the end is ".sheaf" or ".sheafx",
-// compared without regard to case.
-bool IsSheafFile(const wchar_t* name);
-inline bool IsSheafFile(const std::wstring& name) { return IsSheafFile(name.c_str()); }
-
-// The Sheaf documents directly inside folder: the files (not folders) of
-// the folder whose names pass IsSheafFile, exactly those a folder entry
+// The number of FolderDocuments of folder, exactly those a folder entry
 // prints. 0 when the folder cannot be searched.
 std::int32_t CountSheafFiles(IFileSystem& fs, const std::wstring& folder);
 

@@ -6,11 +6,6 @@
 
 #include "platform/handles.h"
 
-// The extension of job files; the dialogs' default extension is the same
-// without its dot.
-inline constexpr wchar_t kJobFileExtension[] = L".bpj";
-inline constexpr const wchar_t* kJobFileDefaultExtension = kJobFileExtension + 1;
-
 namespace dialog {
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;

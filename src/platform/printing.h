@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,13 @@ enum class DeviceSettingsRead {
     kFailed,    // the driver did not fill it
 };
 
+// What the spooler says about a job it was handed.
+enum class SpooledJobRead {
+    kRead,
+    kGone,        // the queue no longer holds the job
+    kCannotTell,  // any other failure
+};
+
 // A printer opened by name; closing it is the destructor's work.
 class IOpenPrinter {
   public:
@@ -60,6 +68,16 @@ class IOpenPrinter {
     // The port from the printer's level-5 information; nullopt when it cannot
     // be read.
     virtual std::optional<std::wstring> PortName() = 0;
+    // The driver's whole current settings block, its own data included, as
+    // a device context is made from it. kFailed for a size the driver gives
+    // that cannot hold the structure.
+    virtual DeviceSettingsRead ReadFullDeviceSettings(std::vector<std::byte>& block) = 0;
+    // Has the driver merge the changes made in a block from
+    // ReadFullDeviceSettings, in place. False when it refuses them.
+    virtual bool MergeDeviceSettings(std::vector<std::byte>& block) = 0;
+    // The status bits (the platform's values) of a job printed through this
+    // printer.
+    virtual SpooledJobRead ReadJobStatus(std::int32_t jobId, std::uint32_t& status) = 0;
 };
 
 class IPrinting {
@@ -71,6 +89,8 @@ class IPrinting {
     // Null when no printer of that name can be opened. (Not named OpenPrinter:
     // the platform headers turn that name into a macro.)
     virtual std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) = 0;
+    // The local printers and the printer connections, by name.
+    virtual std::vector<std::wstring> PrinterNames() = 0;
     // The driver's paper lists for the printer on the port (an empty port
     // lets the driver choose). Each returns the count the driver reports, or
     // a negative number on error; the list then is empty.

@@ -1,7 +1,8 @@
 #include "ui/readonly_file_dialog.h"
 
+#include "contract/job_file_extension.h"
+#include "contract/ordinal_case.h"
 #include "settings/resource_ids.h"
-#include "text/ordinal_case.h"
 
 CReadonlyFileDialog::CReadonlyFileDialog(const std::wstring& initialName, HWND owner,
                                          bool readOnlyJob, const std::wstring& jobFilePath,

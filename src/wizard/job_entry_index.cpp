@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "text/ordinal_case.h"
+#include "contract/ordinal_case.h"
 
 namespace {
 

@@ -4,18 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "contract/default_job_folder.h"
+#include "contract/job_file_extension.h"
+#include "contract/ordinal_case.h"
 #include "jobfile/job_documents.h"
 #include "platform/shell_folders.h"
 #include "settings/resource_ids.h"
 #include "settings/settings_key.h"
-#include "text/ordinal_case.h"
 
 namespace {
 
-// The value is read into a buffer of this many characters.
-constexpr std::uint32_t kLastJobFolderCapacity = 4096;
-
-constexpr wchar_t kVersionBlock[] = L"\\StringFileInfo\\040904e4\\";
 // The text before the last backslash; empty when there is none.
 std::wstring FolderOf(const std::wstring& path) {
     const std::size_t slash = path.rfind(L'\\');
@@ -91,56 +89,13 @@ class CTemporarySaveScope {
     bool kept_ = false;
 };
 
-// "9.0.1.123" gives "9.0"; a text with fewer than two dots gives "".
-std::wstring MajorMinor(const std::wstring& version) {
-    const std::size_t first = version.find(L'.');
-    if (first == std::wstring::npos) return {};
-    const std::size_t second = version.find(L'.', first + 1);
-    if (second == std::wstring::npos) return {};
-    return version.substr(0, second);
-}
-
 }  // namespace
 
 CJobLocations::CJobLocations(const JobLocationsContext& context) : context_(context) {}
 
 std::wstring CJobLocations::GetDefaultJobFolder() {
-    IRegistry& registry = *context_.platform.registry;
-    CSettingsKey key(registry);
-    const long opened =
-        OpenPrintingKey(key, registry, context_.systemVersion, context_.productName);
-    if (opened != registry::kSuccess || !key.HasKey()) return {};
-
-    std::vector<wchar_t> buffer(kLastJobFolderCapacity, L'\0');
-    std::uint32_t count = kLastJobFolderCapacity;
-    // Whatever the read reports, a text in the buffer is the folder.
-    key.QueryStringValue(kLastJobFolderValue, buffer.data(), &count);
-    std::wstring folder(buffer.data());
-    key.Close();
-    if (!folder.empty()) return folder;
-    return BuildDefaultJobFolder();
-}
-
-std::wstring CJobLocations::BuildDefaultJobFolder() {
-    const Platform& platform = context_.platform;
-    std::optional<std::wstring> appData;
-    if (platform.shellFolders != nullptr) appData = platform.shellFolders->LocalAppDataFolder(true);
-    // Without a local application data folder there is no sound place for
-    // the job folder: the save dialog then opens where the platform starts it.
-    if (!appData || appData->empty()) return {};
-
-    IModuleInfo& module = *platform.moduleInfo;
-    const std::wstring& file = context_.resourceModulePath;
-    const std::wstring product =
-        module.VersionText(file, std::wstring(kVersionBlock) + L"ProductName").value_or(L"");
-    const std::wstring version = MajorMinor(
-        module.VersionText(file, std::wstring(kVersionBlock) + L"FileVersion").value_or(L""));
-
-    std::wstring folder =
-        *appData + L"\\Vantrel\\" + product + L"\\" + version + L"\\userdata\\batchprintjobs";
-    // Only the last level is made; a failure leaves the choice to the dialog.
-    platform.fileSystem->MakeDirectory(folder);
-    return folder;
+    return DefaultJobFolder(context_.platform, context_.systemVersion, context_.resourceModulePath,
+                            context_.productName);
 }
 
 void CJobLocations::StoreLastJobFolder(const std::wstring& folder) {

@@ -73,8 +73,6 @@ class CJobLocations {
     void ReportSaveFailure(const std::wstring& path);
 
   private:
-    std::wstring BuildDefaultJobFolder();
-
     JobLocationsContext context_;
     WindowHandle owner_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "wizard/job_paths.h"
 
-#include "platform/job_file_dialogs.h"
-#include "text/ordinal_case.h"
+#include "contract/job_file_extension.h"
+#include "contract/ordinal_case.h"
 
 bool HasJobFileExtension(const std::wstring& path) {
     return EndsWithIgnoringCase(path, kJobFileExtension);

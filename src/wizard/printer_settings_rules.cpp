@@ -1,10 +1,10 @@
 #include "wizard/printer_settings_rules.h"
 
+#include "contract/ordinal_case.h"
 #include "jobfile/job_documents.h"
 #include "model/scoped_flag.h"
 #include "platform/file_queries.h"
 #include "settings/resource_ids.h"
-#include "text/ordinal_case.h"
 #include "wizard/settings_summary.h"
 
 CPrinterSettingsRules::CPrinterSettingsRules(const PrinterSettingsContext& context,

@@ -1,10 +1,10 @@
 #include "wizard/wizard_frame_rules.h"
 
+#include "contract/ordinal_case.h"
 #include "model/record_errors.h"
 #include "model/scoped_flag.h"
 #include "platform/message_boxes.h"
 #include "settings/resource_ids.h"
-#include "text/ordinal_case.h"
 #include "wizard/job_paths.h"
 #include "wizard/wizard_messages.h"
 

@@ -5,7 +5,7 @@
 
 #include "print_job/win32/gdi_print_spooler.h"
 
-#include "platform/win32/win32_printing.h"
+#include "platform/win32/unique_handles.h"
 #include "print_job/driver_papers.h"
 #include "print_job/win32/device_page_setup.h"
 
@@ -19,49 +19,12 @@
 
 namespace {
 
-class UniquePrinter {
-  public:
-    UniquePrinter() = default;
-    explicit UniquePrinter(const std::wstring& name) {
-        if (!::OpenPrinterW(const_cast<wchar_t*>(name.c_str()), &h_, nullptr)) h_ = nullptr;
-    }
-    ~UniquePrinter() {
-        if (h_) ::ClosePrinter(h_);
-    }
-    UniquePrinter(UniquePrinter&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
-    UniquePrinter& operator=(UniquePrinter&& other) noexcept {
-        if (this != &other) {
-            if (h_) ::ClosePrinter(h_);
-            h_ = std::exchange(other.h_, nullptr);
-        }
-        return *this;
-    }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-  private:
-    HANDLE h_ = nullptr;
-};
-
-struct DcDeleter {
-    void operator()(HDC dc) const {
-        if (dc) ::DeleteDC(dc);
-    }
-};
-using UniqueDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
-struct BitmapDeleter {
-    void operator()(HBITMAP b) const {
-        if (b) ::DeleteObject(b);
-    }
-};
-using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
-
 class CGdiPrintDocument : public IPrintDocument {
   public:
-    CGdiPrintDocument(std::wstring printer, UniquePrinter handle, std::vector<BYTE> mode,
-                      DriverPapers papers)
+    CGdiPrintDocument(std::wstring printer, std::unique_ptr<IOpenPrinter> opened,
+                      std::vector<std::byte> mode, DriverPapers papers)
         : printer_(std::move(printer)),
-          handleStorage_(std::move(handle)),
+          opened_(std::move(opened)),
           mode_(std::move(mode)),
           papers_(std::move(papers)) {}
     CGdiPrintDocument(const CGdiPrintDocument&) = delete;
@@ -126,19 +89,15 @@ class CGdiPrintDocument : public IPrintDocument {
     }
 
     SpoolerJobState QueryJob() override {
-        DWORD needed = 0;
-        ::GetJobW(handleStorage_.get(), static_cast<DWORD>(jobId_), 1, nullptr, 0, &needed);
-        const DWORD sizeError = ::GetLastError();
-        if (needed == 0) {
-            // A job the queue no longer holds; any other answer says nothing.
-            return sizeError == ERROR_INVALID_PARAMETER ? SpoolerJobState::kGone
-                                                        : SpoolerJobState::kCannotTell;
+        std::uint32_t status = 0;
+        switch (opened_->ReadJobStatus(jobId_, status)) {
+            case SpooledJobRead::kGone:
+                return SpoolerJobState::kGone;
+            case SpooledJobRead::kCannotTell:
+                return SpoolerJobState::kCannotTell;
+            case SpooledJobRead::kRead:
+                break;
         }
-        std::vector<BYTE> buffer(needed);
-        if (!::GetJobW(handleStorage_.get(), static_cast<DWORD>(jobId_), 1, buffer.data(), needed,
-                       &needed))
-            return SpoolerJobState::kCannotTell;
-        const DWORD status = reinterpret_cast<JOB_INFO_1W*>(buffer.data())->Status;
         if (status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED | JOB_STATUS_DELETING))
             return SpoolerJobState::kFailed;
         if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)) return SpoolerJobState::kPrinted;
@@ -152,9 +111,7 @@ class CGdiPrintDocument : public IPrintDocument {
     bool Configure(const PageSetup& setup, std::wstring& error) {
         DEVMODEW* mode = Mode();
         if (!ApplyPageSetup(*mode, setup, papers_, error)) return false;
-        if (::DocumentPropertiesW(nullptr, handleStorage_.get(),
-                                  const_cast<wchar_t*>(printer_.c_str()), mode, mode,
-                                  DM_IN_BUFFER | DM_OUT_BUFFER) < 0) {
+        if (!opened_->MergeDeviceSettings(mode_)) {
             error = L"the driver refuses the paper or orientation";
             return false;
         }
@@ -236,10 +193,10 @@ class CGdiPrintDocument : public IPrintDocument {
     }
 
     std::wstring printer_;
-    UniquePrinter handleStorage_;
-    std::vector<BYTE> mode_;
+    std::unique_ptr<IOpenPrinter> opened_;
+    std::vector<std::byte> mode_;
     DriverPapers papers_;
-    UniqueDc dc_;
+    UniqueDeviceContext dc_;
     int jobId_ = 0;
     bool started_ = false;
     bool finished_ = false;
@@ -251,60 +208,37 @@ class CGdiPrintDocument : public IPrintDocument {
     int imageWidth_ = 0;
     int imageHeight_ = 0;
     SheafPageArea imageArea_;
-    UniqueDc imageDc_;
+    UniqueDeviceContext imageDc_;
     UniqueBitmap bitmap_;
 };
 
 }  // namespace
 
 std::optional<std::wstring> CGdiPrintSpooler::DefaultPrinter() {
-    DWORD size = 0;
-    ::GetDefaultPrinterW(nullptr, &size);
-    if (size == 0 || size > 32768) return std::nullopt;
-    std::wstring name(size, L'\0');
-    if (!::GetDefaultPrinterW(name.data(), &size)) return std::nullopt;
-    name.resize(wcsnlen(name.c_str(), name.size()));
-    return name;
+    return printing_.DefaultPrinterName();
 }
 
 bool CGdiPrintSpooler::IsInstalled(const std::wstring& printer) {
-    return static_cast<bool>(UniquePrinter(printer));
+    return printing_.OpenNamedPrinter(printer) != nullptr;
 }
 
 std::unique_ptr<IPrintDocument> CGdiPrintSpooler::StartDocument(const std::wstring& printer,
                                                                 const std::wstring& title,
                                                                 const PageSetup& firstPage,
                                                                 std::wstring& error) {
-    UniquePrinter handle(printer);
-    if (!handle) {
+    std::unique_ptr<IOpenPrinter> opened = printing_.OpenNamedPrinter(printer);
+    if (!opened) {
         error = L"the printer cannot be opened";
         return nullptr;
     }
-    wchar_t* name = const_cast<wchar_t*>(printer.c_str());
-    const LONG size = ::DocumentPropertiesW(nullptr, handle.get(), name, nullptr, nullptr, 0);
-    if (size < static_cast<LONG>(sizeof(DEVMODEW)) || size > (1 << 20)) {
+    std::vector<std::byte> mode;
+    if (opened->ReadFullDeviceSettings(mode) != DeviceSettingsRead::kRead) {
         error = L"the driver gives no device settings";
         return nullptr;
     }
-    std::vector<BYTE> mode(static_cast<std::size_t>(size), 0);
-    if (::DocumentPropertiesW(nullptr, handle.get(), name, reinterpret_cast<DEVMODEW*>(mode.data()),
-                              nullptr, DM_OUT_BUFFER) < 0) {
-        error = L"the driver gives no device settings";
-        return nullptr;
-    }
-    std::wstring port;
-    DWORD needed = 0;
-    ::GetPrinterW(handle.get(), 5, nullptr, 0, &needed);
-    if (needed > 0 && needed < (1 << 20)) {
-        std::vector<BYTE> info(needed);
-        if (::GetPrinterW(handle.get(), 5, info.data(), needed, &needed)) {
-            const auto* p = reinterpret_cast<PRINTER_INFO_5W*>(info.data());
-            if (p->pPortName) port = p->pPortName;
-        }
-    }
-    Win32Printing printing;
-    DriverPapers papers = ReadDriverPapers(printing, printer, port);
-    auto document = std::make_unique<CGdiPrintDocument>(printer, std::move(handle), std::move(mode),
+    const std::wstring port = opened->PortName().value_or(L"");
+    DriverPapers papers = ReadDriverPapers(printing_, printer, port);
+    auto document = std::make_unique<CGdiPrintDocument>(printer, std::move(opened), std::move(mode),
                                                         std::move(papers));
     if (!document->Start(title, firstPage, error)) return nullptr;
     return document;

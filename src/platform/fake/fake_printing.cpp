@@ -24,6 +24,22 @@ class FakeOpenPrinter : public IOpenPrinter {
         return printer_.settingsRead;
     }
     std::optional<std::wstring> PortName() override { return printer_.port; }
+    DeviceSettingsRead ReadFullDeviceSettings(std::vector<std::byte>& block) override {
+        block.clear();
+        if (printer_.settingsSize < printing::kDeviceSettingsBaseSize)
+            return DeviceSettingsRead::kFailed;
+        if (printer_.settingsRead != DeviceSettingsRead::kRead) return printer_.settingsRead;
+        block.assign(static_cast<std::size_t>(printer_.settingsSize), std::byte{0});
+        return DeviceSettingsRead::kRead;
+    }
+    // The module never merges settings or asks about jobs; a fake printer
+    // takes any full block and holds no jobs.
+    bool MergeDeviceSettings(std::vector<std::byte>& block) override {
+        return block.size() >= static_cast<std::size_t>(printing::kDeviceSettingsBaseSize);
+    }
+    SpooledJobRead ReadJobStatus(std::int32_t, std::uint32_t&) override {
+        return SpooledJobRead::kGone;
+    }
 
   private:
     FakePrinting& owner_;
@@ -71,6 +87,12 @@ std::unique_ptr<IOpenPrinter> FakePrinting::OpenNamedPrinter(const std::wstring&
     if (printer == nullptr || printer->gone) return nullptr;
     ++opens;
     return std::make_unique<FakeOpenPrinter>(*this, *printer);
+}
+
+std::vector<std::wstring> FakePrinting::PrinterNames() {
+    std::vector<std::wstring> names;
+    for (const auto& [name, printer] : printers_) names.push_back(name);
+    return names;
 }
 
 std::int32_t FakePrinting::PaperNames(const std::wstring& printer, const std::wstring& port,

@@ -39,6 +39,7 @@ class FakePrinting : public IPrinting {
 
     std::optional<std::wstring> DefaultPrinterName() override;
     std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override;
+    std::vector<std::wstring> PrinterNames() override;
     std::int32_t PaperNames(const std::wstring& printer, const std::wstring& port,
                             std::vector<PaperNameEntry>& names) override;
     std::int32_t PaperIds(const std::wstring& printer, const std::wstring& port,

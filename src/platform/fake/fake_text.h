@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "text/ordinal_case.h"
+#include "contract/ordinal_case.h"
 
 namespace fake {
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <winspool.h>
+
 #include <utility>
 
 template <typename Handle, typename Traits>
@@ -63,6 +65,18 @@ struct MappedViewTraits {
     static void* Invalid() { return nullptr; }
     static void Close(void* v) { ::UnmapViewOfFile(v); }
 };
+struct PrinterHandleTraits {
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { ::ClosePrinter(h); }
+};
+struct DeviceContextTraits {
+    static HDC Invalid() { return nullptr; }
+    static void Close(HDC dc) { ::DeleteDC(dc); }
+};
+struct BitmapTraits {
+    static HBITMAP Invalid() { return nullptr; }
+    static void Close(HBITMAP b) { ::DeleteObject(b); }
+};
 struct ActivationContextTraits {
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { ::ReleaseActCtx(h); }
@@ -76,3 +90,9 @@ using UniqueBrush = UniqueHandle<HBRUSH, BrushTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
 using UniqueMappedView = UniqueHandle<void*, MappedViewTraits>;
 using UniqueActivationContext = UniqueHandle<HANDLE, ActivationContextTraits>;
+// A printer opened by OpenPrinterW.
+using UniquePrinterHandle = UniqueHandle<HANDLE, PrinterHandleTraits>;
+// A device or information context made by CreateDCW, CreateICW or
+// CreateCompatibleDC.
+using UniqueDeviceContext = UniqueHandle<HDC, DeviceContextTraits>;
+using UniqueBitmap = UniqueHandle<HBITMAP, BitmapTraits>;

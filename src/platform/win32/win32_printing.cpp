@@ -15,11 +15,9 @@ namespace {
 // The spooler's buffers for printer and port names, in characters.
 constexpr DWORD kNameBuffer = 1024;
 
-struct PrinterHandleTraits {
-    static HANDLE Invalid() { return nullptr; }
-    static void Close(HANDLE h) { ::ClosePrinter(h); }
-};
-using UniquePrinter = UniqueHandle<HANDLE, PrinterHandleTraits>;
+using UniquePrinter = UniquePrinterHandle;
+// A driver settings block larger than this is taken for a driver's error.
+constexpr LONG kMaxFullSettings = 1 << 20;
 
 static_assert(sizeof(DEVMODEW) == printing::kDeviceSettingsBaseSize);
 static_assert(DM_ORIENTATION == printing::kFieldOrientation);
@@ -82,6 +80,47 @@ class Win32OpenPrinter : public IOpenPrinter {
         return port;
     }
 
+    DeviceSettingsRead ReadFullDeviceSettings(std::vector<std::byte>& block) override {
+        block.clear();
+        const LONG size =
+            ::DocumentPropertiesW(nullptr, printer_.get(), name_.data(), nullptr, nullptr, 0);
+        if (size < static_cast<LONG>(sizeof(DEVMODEW)) || size > kMaxFullSettings)
+            return DeviceSettingsRead::kFailed;
+        block = AllocateBlock(static_cast<std::size_t>(size));
+        if (block.empty()) return DeviceSettingsRead::kNoMemory;
+        if (::DocumentPropertiesW(nullptr, printer_.get(), name_.data(),
+                                  reinterpret_cast<DEVMODEW*>(block.data()), nullptr,
+                                  DM_OUT_BUFFER) < 0) {
+            block.clear();
+            return DeviceSettingsRead::kFailed;
+        }
+        return DeviceSettingsRead::kRead;
+    }
+
+    bool MergeDeviceSettings(std::vector<std::byte>& block) override {
+        if (block.size() < sizeof(DEVMODEW)) return false;
+        auto* mode = reinterpret_cast<DEVMODEW*>(block.data());
+        return ::DocumentPropertiesW(nullptr, printer_.get(), name_.data(), mode, mode,
+                                     DM_IN_BUFFER | DM_OUT_BUFFER) >= 0;
+    }
+
+    SpooledJobRead ReadJobStatus(std::int32_t jobId, std::uint32_t& status) override {
+        DWORD needed = 0;
+        ::GetJobW(printer_.get(), static_cast<DWORD>(jobId), 1, nullptr, 0, &needed);
+        const DWORD sizeError = ::GetLastError();
+        if (needed == 0) {
+            // A job the queue no longer holds; any other answer says nothing.
+            return sizeError == ERROR_INVALID_PARAMETER ? SpooledJobRead::kGone
+                                                        : SpooledJobRead::kCannotTell;
+        }
+        std::vector<std::byte> buffer = AllocateBlock(needed);
+        if (buffer.empty() || !::GetJobW(printer_.get(), static_cast<DWORD>(jobId), 1,
+                                         reinterpret_cast<BYTE*>(buffer.data()), needed, &needed))
+            return SpooledJobRead::kCannotTell;
+        status = reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status;
+        return SpooledJobRead::kRead;
+    }
+
   private:
     UniquePrinter printer_;
     std::wstring name_;
@@ -123,6 +162,23 @@ std::optional<std::wstring> Win32Printing::DefaultPrinterName() {
     if (!::GetDefaultPrinterW(buffer, &size)) return std::nullopt;
     buffer[kNameBuffer - 1] = L'\0';
     return std::wstring(buffer);
+}
+
+std::vector<std::wstring> Win32Printing::PrinterNames() {
+    std::vector<std::wstring> names;
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD needed = 0, returned = 0;
+    ::EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &returned);
+    if (needed == 0) return names;
+    std::vector<std::byte> buffer = AllocateBlock(needed);
+    if (buffer.empty() ||
+        !::EnumPrintersW(flags, nullptr, 4, reinterpret_cast<BYTE*>(buffer.data()), needed, &needed,
+                         &returned))
+        return names;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i)
+        if (info[i].pPrinterName != nullptr) names.emplace_back(info[i].pPrinterName);
+    return names;
 }
 
 std::unique_ptr<IOpenPrinter> Win32Printing::OpenNamedPrinter(const std::wstring& name) {

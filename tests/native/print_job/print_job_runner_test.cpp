@@ -395,6 +395,24 @@ TEST_F(PrintJobTest, TheJobOfWhatFailedNeverReplacesAFileAndATemporaryJobsGoesTo
     EXPECT_EQ(result.failedJobPath, L"C:\\Temp\\week.failed.bpj");
 }
 
+TEST_F(PrintJobTest, ATemporaryJobIsKnownByItsFolderInAnyCaseOfAnyLetter) {
+    // The temporary folder as the platform names it, and the job in it as
+    // the module named it: the same folder, though a letter beyond ASCII
+    // differs in case.
+    fs.temporaryFolder = L"C:\\Users\\\u00C4nne\\Temp\\";
+    fs.AddFolder(L"C:\\Users\\\u00C4nne\\Temp");
+    fs.AddFile(L"C:\\Plans\\bad.sheaf", "broken");
+    AddEntry(kDocs, L"bad.sheaf");
+    const std::wstring job = L"C:\\Users\\\u00E4nne\\Temp\\week.bpj";
+    WriteJob(job);
+    PublishRecord();
+    fs.AddFolder(L"C:\\Users\\Me\\Jobs");
+    options.defaultJobFolder = L"C:\\Users\\Me\\Jobs";
+
+    const PrintJobResult result = Run(job);
+    EXPECT_EQ(result.failedJobPath, L"C:\\Users\\Me\\Jobs\\week.failed.bpj");
+}
+
 TEST_F(PrintJobTest, ReadingTheJobNeverRewritesItEvenWhenAFolderCountChanged) {
     fs.AddFile(L"C:\\Plans\\Set\\one.sheaf", SheafBytes(1));
     AddEntry(kDocs, L"Set");

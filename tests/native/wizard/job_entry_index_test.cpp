@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "contract/ordinal_case.h"
 #include "model/job_entry_list.h"
-#include "text/ordinal_case.h"
 #include "wizard/job_entry_index.h"
 
 namespace {

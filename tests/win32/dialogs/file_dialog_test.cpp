@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "contract/job_file_extension.h"
+#include "contract/ordinal_case.h"
 #include "settings/resource_ids.h"
-#include "text/ordinal_case.h"
 #include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"
 #include "win32/dialogs/dialog_driver.h"

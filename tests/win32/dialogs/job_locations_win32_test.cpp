@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "contract/ordinal_case.h"
 #include "jobfile/job_file.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_os_version.h"
@@ -14,7 +15,6 @@
 #include "platform/win32/win32_xml_documents.h"
 #include "settings/resource_ids.h"
 #include "settings/settings_key.h"
-#include "text/ordinal_case.h"
 #include "ui/module_state.h"
 #include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"

@@ -71,7 +71,8 @@ TEST(DevicePageSetupTest, CustomPapersUpTo16BitsAreSetAndLargerOnesRefused) {
 }
 
 TEST(DevicePageSetupTest, TheSpoolerRefusesADocumentOnACustomPaperTooLargeAndSaysWhy) {
-    CGdiPrintSpooler spooler;
+    Win32Printing printing;
+    CGdiPrintSpooler spooler(printing);
     std::wstring error;
     PageSetup setup = CustomPaper(40000, 2970);
     EXPECT_EQ(spooler.StartDocument(kPdfQueue, L"too large.sheaf", setup, error), nullptr);

@@ -151,6 +151,57 @@ TEST_F(PrintingWin32Test, TheSeamAnswersFromTheSpooler) {
     }
 }
 
+TEST_F(PrintingWin32Test, ThePrinterListHoldsEveryQueue) {
+    const std::vector<std::wstring> names = printing.PrinterNames();
+    for (const char* queueName : {kPdfQueue, kPlotterQueue})
+        EXPECT_NE(std::find(names.begin(), names.end(), cupsreport::Wide(queueName)), names.end())
+            << queueName;
+}
+
+TEST_F(PrintingWin32Test, TheFullSettingsAreTheDriversWholeBlock) {
+    const std::wstring name = cupsreport::Wide(kPlotterQueue);
+    std::unique_ptr<IOpenPrinter> printer = printing.OpenNamedPrinter(name);
+    ASSERT_NE(printer, nullptr);
+    std::vector<std::byte> block;
+    ASSERT_EQ(printer->ReadFullDeviceSettings(block), DeviceSettingsRead::kRead);
+    ASSERT_EQ(block.size(), static_cast<std::size_t>(printer->DeviceSettingsSize()));
+    const auto* mode = reinterpret_cast<const DEVMODEW*>(block.data());
+    EXPECT_EQ(mode->dmSize + mode->dmDriverExtra, block.size());
+    ASSERT_NE(mode->dmFields & DM_ORIENTATION, 0u);
+    // The orientation and the paper the spooler and CUPS give.
+    EXPECT_EQ(mode->dmOrientation, SpoolerOrientation(name));
+    ASSERT_NE(mode->dmFields & DM_PAPERSIZE, 0u);
+    EXPECT_EQ(mode->dmPaperSize, PaperIdOf(report.queues.at(kPlotterQueue).Fact("PageSize")));
+}
+
+TEST_F(PrintingWin32Test, TheDriverMergesAChangedOrientation) {
+    std::unique_ptr<IOpenPrinter> printer =
+        printing.OpenNamedPrinter(cupsreport::Wide(kPlotterQueue));
+    ASSERT_NE(printer, nullptr);
+    std::vector<std::byte> block;
+    ASSERT_EQ(printer->ReadFullDeviceSettings(block), DeviceSettingsRead::kRead);
+    auto* mode = reinterpret_cast<DEVMODEW*>(block.data());
+    // The other orientation than the current one.
+    const short changed =
+        mode->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+    mode->dmOrientation = changed;
+    mode->dmFields |= DM_ORIENTATION;
+    ASSERT_TRUE(printer->MergeDeviceSettings(block));
+    mode = reinterpret_cast<DEVMODEW*>(block.data());
+    EXPECT_EQ(mode->dmOrientation, changed);
+
+    std::vector<std::byte> tooSmall(16);
+    EXPECT_FALSE(printer->MergeDeviceSettings(tooSmall));
+}
+
+TEST_F(PrintingWin32Test, AJobTheQueueNeverHeldIsNotRead) {
+    std::unique_ptr<IOpenPrinter> printer = printing.OpenNamedPrinter(cupsreport::Wide(kPdfQueue));
+    ASSERT_NE(printer, nullptr);
+    std::uint32_t status = 0x5eaf;
+    EXPECT_NE(printer->ReadJobStatus(987654, status), SpooledJobRead::kRead);
+    EXPECT_EQ(status, 0x5eafu);
+}
+
 TEST_F(PrintingWin32Test, TheQueuesHaveDifferentPaperLists) {
     std::vector<PaperNameEntry> pdf, plotter;
     const std::int32_t pdfCount = printing.PaperNames(L"SheafPDF", L"", pdf);

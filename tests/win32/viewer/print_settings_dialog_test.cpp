@@ -14,11 +14,15 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "cups_report.h"
 #include "model/print_properties.h"
+#include "platform/win32/unique_handles.h"
+#include "platform/win32/win32_printing.h"
 #include "viewer/vn_meridan_viewer2.h"
+#include "viewer_control/print_settings_dialog.h"
 #include "viewer_control/print_settings_ids.h"
 #include "viewer_test_support.h"
 #include "win32_test_support.h"
@@ -197,6 +201,68 @@ class PrintSettingsDialogTest : public ::testing::Test {
     std::atomic<bool> ownerDisabled{false};
     std::atomic<HWND> owner{nullptr};
 };
+
+// The spooler's printing services, except that the printer list cannot be
+// made: the dialog asks for it while it starts.
+class CPrintingWithoutAList : public IPrinting {
+  public:
+    std::optional<std::wstring> DefaultPrinterName() override { return real_.DefaultPrinterName(); }
+    std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override {
+        return real_.OpenNamedPrinter(name);
+    }
+    std::vector<std::wstring> PrinterNames() override {
+        throw std::runtime_error("the printer list cannot be made");
+    }
+    std::int32_t PaperNames(const std::wstring& printer, const std::wstring& port,
+                            std::vector<PaperNameEntry>& names) override {
+        return real_.PaperNames(printer, port, names);
+    }
+    std::int32_t PaperIds(const std::wstring& printer, const std::wstring& port,
+                          std::vector<std::int16_t>& ids) override {
+        return real_.PaperIds(printer, port, ids);
+    }
+    std::int32_t PaperSizes(const std::wstring& printer, const std::wstring& port,
+                            std::vector<PaperDimensions>& sizes) override {
+        return real_.PaperSizes(printer, port, sizes);
+    }
+
+  private:
+    Win32Printing real_;
+};
+
+TEST_F(PrintSettingsDialogTest, AFailureWhileTheDialogStartsEndsItAndReachesTheCaller) {
+    // The dialog's template is the control's.
+    const UniqueModule control(
+        ::LoadLibraryW((win32test::ExecutableFolder() + L"SheafMeridanViewer.dll").c_str()));
+    ASSERT_TRUE(control);
+    CPrintingWithoutAList printing;
+    std::atomic<bool> returned{false};
+    std::atomic<bool> leftOpen{false};
+    // A dialog left standing half filled is closed, so the call returns.
+    std::thread driver([&] {
+        HWND dialog = nullptr;
+        WaitUntil([&] {
+            dialog = ::FindWindowW(L"#32770", kDialogTitle);
+            return returned.load() || (dialog != nullptr && ::IsWindowVisible(dialog));
+        });
+        if (!returned.load() && dialog != nullptr) {
+            leftOpen = true;
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    bool reached = false;
+    try {
+        ShowPrintSettingsDialog(frame.get(), nullptr, printing, control.get());
+    } catch (const std::runtime_error&) {
+        reached = true;
+    }
+    returned = true;
+    driver.join();
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(leftOpen) << "the dialog stood half filled";
+    EXPECT_EQ(::FindWindowW(L"#32770", kDialogTitle), nullptr);
+    EXPECT_FALSE(records.takeReceived());
+}
 
 TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
     const std::wstring pdfPaper =

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "native/text/ordinal_case_cases.h"
-#include "text/ordinal_case.h"
+#include "contract/ordinal_case.h"
+#include "native/contract/ordinal_case_cases.h"
 
 namespace {
 

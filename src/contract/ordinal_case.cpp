@@ -1,4 +1,4 @@
-#include "text/ordinal_case.h"
+#include "contract/ordinal_case.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-#include "text/ordinal_case_table.inc"
+#include "contract/ordinal_case_table.inc"
 
 int Sign(std::size_t a, std::size_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
