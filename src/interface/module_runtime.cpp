@@ -62,8 +62,6 @@ CModuleRuntime& CModuleRuntime::Get() {
     return existing;
 }
 
-CModuleRuntime* CModuleRuntime::Existing() { return runtime.Get(); }
-
 void CModuleRuntime::UnloadModule() {
     if (CModuleRuntime* existing = runtime.Get()) existing->Unload();
     runtime.Destroy();
