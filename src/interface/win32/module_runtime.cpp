@@ -1,4 +1,4 @@
-#include "interface/module_runtime.h"
+#include "interface/win32/module_runtime.h"
 
 #include <type_traits>
 
