@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "contract/default_job_folder.h"
+#include "executable_folder.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
@@ -46,15 +47,6 @@ class CPublishedRecordSource : public IProgressSource {
     IOsVersion& os_;
     ISharedMemory& memory_;
 };
-
-std::wstring ExecutableFolder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring text(path, n);
-    const std::size_t slash = text.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
-}
 
 // Where the module's save dialog opens for a new job, as the module finds
 // it, from the resource module the module would read it from.

@@ -6,6 +6,7 @@
 
 #include "batch_print_module.h"
 #include "demo_host_ids.h"
+#include "executable_folder.h"
 #include "viewer_window.h"
 
 namespace {
@@ -25,14 +26,6 @@ class COleApartment {
     HRESULT hr_;
 };
 
-std::wstring ExecutableFolder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring text(path, n);
-    return text.substr(0, text.find_last_of(L'\\') + 1);
-}
-
 int Fail(const std::wstring& text) {
     ::MessageBoxW(nullptr, text.c_str(), kViewerWindowTitle, MB_OK | MB_ICONERROR);
     return 1;
@@ -49,7 +42,7 @@ int RunViewer(HINSTANCE instance, int show) {
     CBatchPrintModule module;
     const std::wstring folder = ExecutableFolder();
     if (folder.empty()) return Fail(L"The program's own folder could not be found.");
-    if (!module.Load(folder + L"SheafBatchPrint.dll")) return Fail(module.Error());
+    if (!module.Load(folder + L"\\SheafBatchPrint.dll")) return Fail(module.Error());
 
     CViewerWindow window(module);
     if (!window.Create(instance, show)) return Fail(window.Error());

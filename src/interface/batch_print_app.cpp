@@ -29,18 +29,6 @@ bool IsUniqueIdText(const std::wstring& text) {
     return true;
 }
 
-// Marks a call as running for its whole length, on every way out.
-class RunningScope {
-  public:
-    explicit RunningScope(bool& running) : running_(running) { running_ = true; }
-    ~RunningScope() { running_ = false; }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
-
-  private:
-    bool& running_;
-};
-
 // A printing instance just started, until its print has been handed off:
 // its handle is closed on every way out that does not keep it.
 class StartedProcess {
@@ -201,7 +189,7 @@ bool CSheafBatchPrintApp::ShowBatchPrintUI(WindowHandle parent,
     // Two wizards over one job would corrupt it: a call made while one runs
     // is refused before it touches anything.
     if (showRunning_) return false;
-    const RunningScope running(showRunning_);
+    const CScopedFlag running(showRunning_);
     if (hostSettings == nullptr) return false;
 
     // Without a printer to use (no printing services count as none) there is

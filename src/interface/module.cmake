@@ -1,12 +1,13 @@
 # The module's life, DllMain and the composition root: shared by the DLL and
 # by the test module that checks what happens at process exit.
-add_library(sbp_module_runtime OBJECT dll_main.cpp module_runtime.cpp wizard_composition.cpp)
+add_library(sbp_module_runtime OBJECT win32/dll_main.cpp win32/module_runtime.cpp
+  wizard_composition.cpp)
 target_link_libraries(sbp_module_runtime PUBLIC sbp_app sbp_ui sbp_wizard_win32 sbp_handoff_win32
   sbp_platform_win32)
 
 # The DLL the host loads: exactly three exports by undecorated name.
 add_library(SheafBatchPrint SHARED
-  exports.cpp
+  win32/exports.cpp
   SheafBatchPrint.def
   SheafBatchPrint.rc
 )

@@ -1,7 +1,7 @@
 #include "interface/wizard_composition.h"
 
 #include "interface/wizard_services.h"
-#include "ui/readonly_file_dialog.h"
+#include "wizard/win32/readonly_file_dialog.h"
 #include "wizard/win32/wizard_run.h"
 
 int RunWizardFor(CSheafBatchPrintApp& app, WindowHandle parent) {

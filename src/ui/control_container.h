@@ -31,7 +31,6 @@ class CControlContainer {
                 const RECT& area);
     void Destroy();
 
-    bool HasControl() const { return static_cast<bool>(control_); }
     HWND Window() const { return window_; }
     // The control's IDispatch; null when it has none or none is held.
     IDispatch* Dispatch() const { return dispatch_.get(); }

@@ -39,7 +39,6 @@ class CDialog {
 
     HWND GetSafeHwnd() const { return window_; }
     UINT templateId() const { return templateId_; }
-    bool IsModal() const { return modal_; }
     HWND Item(int id) const { return window_ ? ::GetDlgItem(window_, id) : nullptr; }
     // Runs the data exchange; see DoDataExchange.
     bool UpdateData(bool save) { return DoDataExchange(save); }

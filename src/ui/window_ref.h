@@ -57,7 +57,6 @@ class CWindowRef {
     void Focus() const {
         if (window_) ::SetFocus(window_);
     }
-    int ControlId() const { return window_ ? ::GetDlgCtrlID(window_) : 0; }
     // The window's rectangle in the client coordinates of parent.
     RECT RectIn(HWND parent) const {
         RECT rect{};

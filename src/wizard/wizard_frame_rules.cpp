@@ -12,18 +12,6 @@ namespace {
 
 constexpr std::uint32_t kQuestion = mb::kYesNoCancel | mb::kIconQuestion;
 
-// Sets a flag for the length of a scope and clears it on every way out.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 }  // namespace
 
 // Marks a command as running while it may wait for modal windows, so that a
@@ -236,7 +224,7 @@ void CWizardFrameRules::OnOpenJob() {
     const unsigned loadsBefore = job.jobLoadCount;
     int count = 0;
     {
-        FlagScope checkFiles(job.checkFilesOnLoad);
+        const CScopedFlag checkFiles(job.checkFilesOnLoad);
         const CScopedFlag readOnly(job.loadReadOnly, choice.readOnly);
         count = context_.loader.LoadJobFile(choice.path);
     }

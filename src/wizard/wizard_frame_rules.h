@@ -108,7 +108,6 @@ class CWizardFrameRules {
 
     // Appends a page with its dialog template id.
     void AddPage(unsigned templateId);
-    std::size_t PageCount() const { return pageTemplateIds_.size(); }
     unsigned PageTemplateId(std::size_t index) const;
 
     // Once the page windows exist: shows the first page, and clears the

@@ -45,10 +45,6 @@ struct RegistryKeyTraits {
     static HKEY Invalid() { return nullptr; }
     static void Close(HKEY h) { ::RegCloseKey(h); }
 };
-struct GdiObjectTraits {
-    static HGDIOBJ Invalid() { return nullptr; }
-    static void Close(HGDIOBJ h) { ::DeleteObject(h); }
-};
 struct FontTraits {
     static HFONT Invalid() { return nullptr; }
     static void Close(HFONT h) { ::DeleteObject(h); }

@@ -10,7 +10,7 @@
 #include "settings/resource_ids.h"
 #include "ui/gdi_handles.h"
 #include "ui/list_view.h"
-#include "viewer/vn_meridan_viewer2.h"
+#include "viewer/win32/vn_meridan_viewer2.h"
 #include "wizard/printer_settings_rules.h"
 #include "wizard/win32/sheaf_page_dlg.h"
 

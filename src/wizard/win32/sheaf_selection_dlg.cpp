@@ -1,7 +1,7 @@
 #include "wizard/win32/sheaf_selection_dlg.h"
 
 #include "settings/resource_ids.h"
-#include "viewer/vn_meridan_viewer2.h"
+#include "viewer/win32/vn_meridan_viewer2.h"
 #include "wizard/win32/page_images.h"
 #include "wizard/wizard_messages.h"
 

@@ -14,9 +14,9 @@
 #include "contract/job_file_extension.h"
 #include "contract/ordinal_case.h"
 #include "settings/resource_ids.h"
-#include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"
 #include "win32/dialogs/dialog_driver.h"
+#include "wizard/win32/readonly_file_dialog.h"
 
 namespace {
 

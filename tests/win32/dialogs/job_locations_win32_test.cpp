@@ -16,11 +16,11 @@
 #include "settings/resource_ids.h"
 #include "settings/settings_key.h"
 #include "ui/module_state.h"
-#include "ui/readonly_file_dialog.h"
 #include "ui/win32_message_boxes.h"
 #include "win32/dialogs/dialog_driver.h"
 #include "wizard/job_file_adapter.h"
 #include "wizard/job_locations.h"
+#include "wizard/win32/readonly_file_dialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // can see what is left in the record when the process ends or unloads it.
 #include <windows.h>
 
-#include "interface/module_runtime.h"
+#include "interface/win32/module_runtime.h"
 
 extern "C" __declspec(dllexport) int __cdecl ProbeOpenRecordWithStrings(const wchar_t* printer) {
     try {

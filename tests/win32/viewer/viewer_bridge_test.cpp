@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "claiming_control.h"
-#include "viewer/vn_meridan_viewer2.h"
+#include "viewer/win32/vn_meridan_viewer2.h"
 #include "viewer_test_support.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
-#include "viewer/vn_meridan_viewer2.h"
+#include "viewer/win32/vn_meridan_viewer2.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
 #include "wizard/wizard_messages.h"

@@ -21,8 +21,8 @@
 #include "platform/fake/fake_processes.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
-#include "ui/readonly_file_dialog.h"
 #include "win32_test_support.h"
+#include "wizard/win32/readonly_file_dialog.h"
 #include "wizard/win32/wizard_run.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "interface/module_runtime.h"
+#include "interface/win32/module_runtime.h"
 
 // Only bookkeeping here: start-up work runs from the first export, since
 // loading libraries, COM, message boxes and activation contexts are unsafe

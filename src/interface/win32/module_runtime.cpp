@@ -1,4 +1,4 @@
-#include "interface/module_runtime.h"
+#include "interface/win32/module_runtime.h"
 
 #include <type_traits>
 
@@ -61,8 +61,6 @@ CModuleRuntime& CModuleRuntime::Get() {
     existing.EnsureStarted();
     return existing;
 }
-
-CModuleRuntime* CModuleRuntime::Existing() { return runtime.Get(); }
 
 void CModuleRuntime::UnloadModule() {
     if (CModuleRuntime* existing = runtime.Get()) existing->Unload();

@@ -3,7 +3,7 @@
 // another compiler would end the host process.
 #include <windows.h>
 
-#include "interface/module_runtime.h"
+#include "interface/win32/module_runtime.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "ui/readonly_file_dialog.h"
+#include "wizard/win32/readonly_file_dialog.h"
 
 #include "contract/job_file_extension.h"
 #include "contract/ordinal_case.h"

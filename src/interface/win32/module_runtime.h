@@ -29,7 +29,6 @@ class CModuleRuntime {
 
     // The runtime of this module, created on first use.
     static CModuleRuntime& Get();
-    static CModuleRuntime* Existing();
     // At an explicit unload: Unload, then the runtime is destroyed. Never
     // called at process exit, where nothing of the runtime is torn down.
     static void UnloadModule();

@@ -1,4 +1,4 @@
-#include "viewer/vn_meridan_viewer2.h"
+#include "viewer/win32/vn_meridan_viewer2.h"
 
 namespace {
 
