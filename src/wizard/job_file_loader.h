@@ -1,6 +1,6 @@
 // Reading a job file into the job, as the wizard frame needs it when the user
-// opens one. CJobFileOperations (job_file_adapter.h) gives it from the job
-// file itself; tests give their own.
+// opens one. The application's wizard services give it from the job file;
+// tests give their own.
 #pragma once
 
 #include <string>

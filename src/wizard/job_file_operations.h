@@ -1,7 +1,6 @@
 // What the job operations of the wizard need from the job file: writing the
-// job to a file and comparing the job with its file. CJobFileOperations
-// (job_file_adapter.h) gives them from the job file itself; tests give their
-// own.
+// job to a file and comparing the job with its file. The application's
+// wizard services give them from the job file; tests give their own.
 #pragma once
 
 #include <string>

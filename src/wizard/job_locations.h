@@ -60,14 +60,16 @@ class CJobLocations {
     void StoreLastJobFolder(const std::wstring& folder);
     // The job's file, else a bare name made from the first entry's name.
     std::wstring ProposeJobFileName() const;
-    // Saves the job through the save dialog, or to a temporary file. 1 saved
-    // through the dialog; 2 the dialog was cancelled or the temporary save
-    // failed; kSaveFailed the save through the dialog failed (failures have
-    // been reported); 0 nothing to save or saved to the temporary file.
+    // Saves the job through the save dialog, or to a temporary file: kSaved
+    // through the dialog; kStay the dialog was cancelled or the temporary
+    // save failed; kSaveFailed the save through the dialog failed (failures
+    // have been reported); kNothingToSave nothing to save, or saved to the
+    // temporary file.
     int SaveJob(bool toTemporaryFile);
-    // Asks whether to save a never-saved or changed job. 2 stop; -1 the job's
-    // file cannot be read; 7 the user chose not to save; 0, 1 and 6 the job
-    // is saved or unchanged.
+    // Asks whether to save a never-saved or changed job: kStay stop;
+    // CJobFile::JobFileUnreadable the job's file cannot be read; mb::kAnswerNo the user
+    // chose not to save; kNothingToSave, kSaved and mb::kAnswerYes the job is
+    // saved or unchanged.
     int PromptSaveChanges();
     // Tells the user that the job could not be saved to path.
     void ReportSaveFailure(const std::wstring& path);

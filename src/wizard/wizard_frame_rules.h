@@ -9,17 +9,18 @@
 //   frame constructed          AddPage(templateId) once per page, in order
 //   WM_INITDIALOG              create the page windows in the page area, then
 //                              OnInitDialog()
-//   IDOK (1), also Enter       OnOK()
-//   IDCANCEL (2), Escape,      OnCancel()
+//   IDOK, also Enter           OnOK()
+//   IDCANCEL, Escape,          OnCancel()
 //     the close command
-//   command 1101               OnBack()
-//   command 3                  OnSave()
-//   command 1102               OnEditPrintSettings()
-//   command 1118               OnOpenJob()
-//   command 1120               OnOpenLog()
-//   messages 1125, 1126,       OnWizardMessage(message, wParam, lParam); a
-//     1127 and 1132              value is the message's reply, none means the
-//                                message is not the frame's
+//   IDC_BACK                   OnBack()
+//   IDC_SAVE_JOB               OnSave()
+//   IDC_EDIT_PRINT_SETTINGS    OnEditPrintSettings()
+//   IDC_OPEN_JOB               OnOpenJob()
+//   IDC_OPEN_LOG               OnOpenLog()
+//   UM_ENABLE_NEXT,            OnWizardMessage(message, wParam, lParam); a
+//     UM_LOCK_NAVIGATION,        value is the message's reply, none means the
+//     UM_UNLOCK_NAVIGATION and   message is not the frame's
+//     UM_ENABLE_SETTINGS_BUTTON
 //
 // Every operation may show message boxes and file dialogs (modal windows
 // owned by the frame). A command that arrives while another command waits

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "jobfile/job_file.h"
+#include "native/wizard/job_file_adapter.h"
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_shell_folders.h"
 #include "settings/resource_ids.h"
-#include "wizard/job_file_adapter.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "contract/ordinal_case.h"
 #include "jobfile/job_file.h"
+#include "native/wizard/job_file_adapter.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_os_version.h"
 #include "platform/win32/win32_registry.h"
@@ -18,7 +19,6 @@
 #include "ui/module_state.h"
 #include "ui/win32_message_boxes.h"
 #include "win32/dialogs/dialog_driver.h"
-#include "wizard/job_file_adapter.h"
 #include "wizard/job_locations.h"
 #include "wizard/win32/readonly_file_dialog.h"
 

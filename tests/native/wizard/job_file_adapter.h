@@ -1,6 +1,6 @@
-// The job file itself as the wizard's job file operations and loader. Kept
-// apart from the interfaces so that code built against them alone never
-// links the job file.
+// The job file itself as the wizard's job file operations and loader, for
+// tests of the wizard's rules over a real job file (the module's own
+// services are the application's, CWizardServices).
 #pragma once
 
 #include "jobfile/job_file.h"
