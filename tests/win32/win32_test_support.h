@@ -1,5 +1,6 @@
-// Helpers shared by the win32 tests: paths beside the test executable and a
-// driver that answers message boxes from a second thread.
+// Helpers shared by the win32 tests: paths beside the test executable, text
+// for failure messages, bounded waits for a condition, and a driver that
+// answers message boxes from a second thread.
 #pragma once
 
 #include <windows.h>
@@ -45,6 +46,36 @@ inline std::set<std::wstring> MappedFilesNamed(const std::wstring& fileName) {
         }
     }
     return found;
+}
+
+// UTF-8 for failure messages and output: a name keeps every character.
+inline std::string Narrow(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int length = ::WideCharToMultiByte(
+        CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
+                          length, nullptr, nullptr);
+    return utf8;
+}
+
+// Polls done until it holds or wait is over; asks once more at the end, so
+// that a condition met while the last pause ran still counts.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// The window's class name (class names have up to 256 characters).
+inline std::wstring ClassOf(HWND window) {
+    wchar_t name[257] = {};
+    ::GetClassNameW(window, name, 257);
+    return name;
 }
 
 inline std::wstring WindowText(HWND window) {

@@ -41,10 +41,7 @@ std::wstring WaitForReport(const std::wstring& path) {
 
 template <typename Done>
 bool WaitUntilTrue(Done done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
+    return win32test::WaitUntil(done, std::chrono::seconds(10));
 }
 
 class ProcessesWin32Test : public ::testing::Test {

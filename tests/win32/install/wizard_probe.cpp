@@ -19,16 +19,13 @@
 
 #include "platform/win32/unique_handles.h"
 #include "settings/resource_ids.h"
+#include "win32/win32_test_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
+using win32test::ClassOf;
 
 std::wstring TextOf(HWND window) {
     wchar_t text[512] = {};

@@ -22,6 +22,7 @@
 
 #include "resource_test_inputs.h"
 #include "settings/resource_ids.h"
+#include "win32/win32_test_support.h"
 
 namespace {
 
@@ -153,14 +154,7 @@ std::wstring ModulePath(const std::wstring& locale) {
     return folder + locale + L"\\SheafBatchPrintRes.dll";
 }
 
-std::string Narrow(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
+using win32test::Narrow;
 
 class Module {
   public:
@@ -240,11 +234,7 @@ std::wstring WindowText(HWND window) {
     return std::wstring(buffer, static_cast<size_t>(n));
 }
 
-std::wstring ClassOf(HWND window) {
-    wchar_t buffer[256] = {};
-    GetClassNameW(window, buffer, 256);
-    return buffer;
-}
+using win32test::ClassOf;
 
 LONG Style(HWND window) { return GetWindowLongW(window, GWL_STYLE); }
 
