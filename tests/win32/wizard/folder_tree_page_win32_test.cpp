@@ -25,6 +25,7 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/vn_meridan_viewer2.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
 
@@ -36,18 +37,7 @@ using Labels = std::vector<std::wstring>;
 constexpr CLSID kNoSuchControl = {
     0x3b8e41c7, 0x6a2d, 0x4f05, {0x8c, 0x91, 0x5e, 0x0a, 0x27, 0xd4, 0x63, 0x1f}};
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(HINSTANCE module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        const wchar_t* text = nullptr;
-        const int length = ::LoadStringW(module_, id, reinterpret_cast<LPWSTR>(&text), 0);
-        return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-    }
-
-  private:
-    HINSTANCE module_;
-};
+using win32test::ModuleStrings;
 
 // Files and folders the test makes, removed again in reverse order.
 class MadeFiles {

@@ -20,6 +20,7 @@
 #include "ui/list_view.h"
 #include "ui/module_state.h"
 #include "viewer/viewer_test_support.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/settings_summary.h"
 #include "wizard/win32/sheaf_printer_settings_dlg.h"
@@ -33,17 +34,7 @@ using namespace std::chrono_literals;
 constexpr CLSID kNoSuchControl = {
     0x5e1f0b2a, 0x44d1, 0x4c59, {0x9a, 0x61, 0x0d, 0x3b, 0x7e, 0x52, 0x11, 0x90}};
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(ModuleHandle module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        return info_.LoadResourceString(module_, id);
-    }
-
-  private:
-    Win32ModuleInfo info_;
-    ModuleHandle module_;
-};
+using win32test::ModuleStrings;
 
 class RecordOwner : public ISharedRecordOwner {
   public:
