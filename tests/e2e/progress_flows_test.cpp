@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "expect_screenshot.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
-#include "screenshot.h"
+#include "job_writer.h"
 #include "settings/resource_ids.h"
 #include "user_value.h"
 #include "win32/win32_test_support.h"
@@ -275,41 +276,8 @@ class ProgressFlowTest : public ::testing::Test {
     }
 
     void Shoot(HWND window, const std::wstring& name) {
-        EXPECT_TRUE(win32test::WaitUntilPainted(window));
-        RECT rect{};
-        ::GetWindowRect(window, &rect);
-        const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
-        ::CreateDirectoryW(folder.c_str(), nullptr);
-        ::CreateDirectoryW((folder + L"\\" + locale_).c_str(), nullptr);
-        EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\" + locale_ + L"\\" + name + L".png"));
+        e2e::ExpectScreenshot({window}, locale_, name);
     }
-
-    // Writes job files with the module's own job file writer.
-    class JobWriter {
-      public:
-        JobWriter()
-            : app_(real_.platform(), reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr))) {}
-        bool Write(const std::wstring& path, const std::wstring& folder,
-                   const std::vector<std::wstring>& documents, short copies = 1) {
-            app_.jobEntries.RemoveAll();
-            for (const std::wstring& name : documents) {
-                const std::wstring document = folder + L"\\" + name;
-                ::CloseHandle(::CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-                CBatchPrintProp entry;
-                SetString(entry.folder, folder.c_str());
-                SetString(entry.fileName, name.c_str());
-                entry.common.copies = copies;
-                entry.sectionCount = 1;
-                app_.jobEntries.Append(entry);
-            }
-            return app_.SaveJobFile(path, false);
-        }
-
-      private:
-        Win32Platform real_;
-        CSheafBatchPrintApp app_;
-    };
 
     std::wstring locale_;
     std::unique_ptr<PrintMode> mode_;
@@ -320,7 +288,7 @@ class ProgressFlowTest : public ::testing::Test {
     std::wstring jobPath_;
     std::unique_ptr<e2e::HostProcess> host_;
     std::unique_ptr<e2e::WizardDriver> driver_;
-    JobWriter writer_;
+    e2e::JobWriter writer_;
     std::size_t shows_ = 0;
 };
 

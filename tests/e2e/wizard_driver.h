@@ -28,11 +28,7 @@ constexpr std::array<int, 5> kPageButtons = {IDC_BACK, IDC_OPEN_JOB, IDC_EDIT_PR
 constexpr std::array<int, 4> kPageTemplates = {IDD_STARTUP_PAGE, IDD_SELECTION_PAGE,
                                                IDD_PRINTER_SETTINGS_PAGE, IDD_SAVE_PRINT_PAGE};
 
-inline std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
+using win32test::ClassOf;
 
 // A message box as the user saw it.
 struct Box {
