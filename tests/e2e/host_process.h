@@ -17,16 +17,17 @@ namespace e2e {
 using namespace std::chrono_literals;
 
 constexpr UINT kShowMessage = WM_APP + 1;
-constexpr auto kWait = 20s;
+using win32test::WaitUntil;
 
-template <typename Done>
-bool WaitUntil(Done done, std::chrono::milliseconds wait = kWait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
+// Closes a started process's main window (when it has one) and waits for the
+// process; ends it when it does not go within 10 s. Then lets go of its
+// handles.
+inline void CloseProcess(HWND window, PROCESS_INFORMATION& process) {
+    if (window != nullptr) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        ::TerminateProcess(process.hProcess, 1);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
 }
 
 inline std::wstring FromUtf8(const std::string& text) {
@@ -122,11 +123,7 @@ class HostProcess {
     void End() {
         if (!started_) return;
         started_ = false;
-        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_.hProcess, 1);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
+        CloseProcess(window_, process_);
     }
 
   private:
