@@ -34,11 +34,7 @@ constexpr wchar_t kDialogTitle[] = L"Print Settings";
 constexpr int kCopiesColumn = 2;
 constexpr int kOrientationColumn = 6;
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // A control's text in another process: GetWindowTextW does not ask the
 // control there.

@@ -40,11 +40,7 @@ constexpr std::array<Row, 4> kButtonRows = {
     Row{false, false, false, false, false}, Row{true, true, false, false, false},
     Row{true, false, true, false, false}, Row{true, false, false, true, true}};
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // The strings of one locale's resource module.
 class LocaleStrings {

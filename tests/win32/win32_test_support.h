@@ -23,6 +23,13 @@ inline std::wstring ExecutableFolder() {
     return text.substr(0, text.find_last_of(L'\\') + 1);
 }
 
+// The user's temporary folder, with a trailing backslash.
+inline std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    return temp;
+}
+
 // A typed export of a loaded module (null when missing).
 template <typename Function>
 Function ProcAddress(HMODULE module, const char* name) {

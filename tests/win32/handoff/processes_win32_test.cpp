@@ -15,11 +15,7 @@
 
 namespace {
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // Waits for the probe's report and returns it (empty after 20 s).
 std::wstring WaitForReport(const std::wstring& path) {

@@ -147,11 +147,7 @@ std::vector<int> HeaderIdsOfKind(const std::string& prefix) {
 // Helpers.
 
 std::wstring ModulePath(const std::wstring& locale) {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    return folder + locale + L"\\SheafBatchPrintRes.dll";
+    return win32test::ExecutableFolder() + locale + L"\\SheafBatchPrintRes.dll";
 }
 
 using win32test::Narrow;
