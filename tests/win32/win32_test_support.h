@@ -85,10 +85,11 @@ inline std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// The window's text, up to 2047 characters.
 inline std::wstring WindowText(HWND window) {
-    wchar_t buffer[1024] = {};
-    ::GetWindowTextW(window, buffer, 1024);
-    return buffer;
+    wchar_t buffer[2048] = {};
+    const int length = ::GetWindowTextW(window, buffer, 2048);
+    return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 // Clears *clean (a bool) when a visible child has something left to paint.

@@ -26,12 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 using win32test::ClassOf;
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    ::GetWindowTextW(window, text, 512);
-    return text;
-}
+using win32test::WindowText;
 
 struct Search {
     DWORD processId;
@@ -131,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
         std::puts("no wizard frame appeared");
         return 1;
     }
-    std::wprintf(L"wizard: %ls\n", TextOf(frame).c_str());
+    std::wprintf(L"wizard: %ls\n", WindowText(frame).c_str());
 
     // Next, once it is enabled, leads to the file selection page.
     HWND next = ::GetDlgItem(frame, IDOK);
@@ -145,7 +140,7 @@ int wmain(int argc, wchar_t** argv) {
     WaitFor(deadline, [&]() -> HWND {
         if (HWND box = MessageBoxOf(processId)) {
             HWND text = ::GetDlgItem(box, 0xFFFF);
-            std::wprintf(L"message box: %ls\n", TextOf(text).c_str());
+            std::wprintf(L"message box: %ls\n", WindowText(text).c_str());
             return box;
         }
         if (HWND control = FindDescendant(

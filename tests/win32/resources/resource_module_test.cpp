@@ -224,11 +224,7 @@ Window CreateHidden(const Module& module, int dialog, HWND parent = nullptr) {
         CreateDialogParamW(module.get(), MAKEINTRESOURCEW(dialog), parent, QuietDialogProc, 0));
 }
 
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[2048] = {};
-    int n = GetWindowTextW(window, buffer, 2048);
-    return std::wstring(buffer, static_cast<size_t>(n));
-}
+using win32test::WindowText;
 
 using win32test::ClassOf;
 
