@@ -25,6 +25,7 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/vn_meridan_viewer2.h"
+#include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
@@ -117,17 +118,7 @@ class FolderTreePageTest : public ::testing::Test {
     // Pumps messages until the condition holds, for at most a generous time.
     static bool WaitFor(const std::function<bool()>& condition,
                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() >= until) return false;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return win32test::PumpUntil(condition, limit);
     }
 
     // The node reached from the root through the children of these labels.

@@ -20,6 +20,7 @@
 #include "ui/list_view.h"
 #include "ui/module_state.h"
 #include "viewer/viewer_test_support.h"
+#include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/settings_summary.h"
@@ -56,13 +57,7 @@ class RecordOwner : public ISharedRecordOwner {
 
 // Handles every message queued for this thread, and what their handlers
 // queue in turn.
-void PumpPending() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
+void PumpPending() { EXPECT_TRUE(win32test::PumpPending()) << "the message queue ran empty"; }
 
 class PrinterSettingsPageTest : public ::testing::Test {
   protected:

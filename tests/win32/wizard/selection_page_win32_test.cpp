@@ -24,6 +24,7 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/vn_meridan_viewer2.h"
+#include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
@@ -114,16 +115,7 @@ class SelectionPageTest : public ::testing::Test {
     HWND Control(int id) const { return ::GetDlgItem(page_->GetSafeHwnd(), id); }
     // Dispatches what is queued for this thread's windows; false when the
     // queue does not run empty in time.
-    static bool PumpUntilIdle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    static bool PumpUntilIdle() { return win32test::PumpPending(); }
     // A click on row of the job list with the Ctrl key held, as the user
     // makes it to add a row to the selection.
     void CtrlClickRow(int row) {
