@@ -344,7 +344,7 @@ TEST_P(ProgressLayoutTest, TheDialogFollowsThePrintAndGoesAtItsEnd) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return ::SendMessageW(bar, PBM_GETPOS, 0, 0) == 1; }));
     ASSERT_TRUE(e2e::WaitUntil(
         [&] { return win32test::WindowText(status).find(L" 2 ") != std::wstring::npos; }, 2s))
-        << "document 2 of 3: " << std::string(title.begin(), title.end());
+        << "document 2 of 3: " << win32test::Narrow(title);
     Shoot(dialog, c.dpi == 96 ? L"progress" : L"progress-120dpi");
     EXPECT_TRUE(e2e::WaitUntil([&] { return ::SendMessageW(bar, PBM_GETPOS, 0, 0) >= 2; }));
 
@@ -526,8 +526,7 @@ TEST_F(ProgressFlowTest, AStoppedPrintShowsTheLogItWroteAfterTheStop) {
         shown = notepad != nullptr ? NotepadText(notepad) : L"";
         return !shown.empty();
     })) << "the log opens";
-    EXPECT_NE(shown.find(L"the log of this print"), std::wstring::npos)
-        << std::string(shown.begin(), shown.end());
+    EXPECT_NE(shown.find(L"the log of this print"), std::wstring::npos) << win32test::Narrow(shown);
     if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForProgressDialogGone());
     ExpectOneCallback();
@@ -583,7 +582,7 @@ TEST_F(ProgressFlowTest, AJobWithoutDocumentsKeepsItsTemporaryFileForTheInstance
         return !shown.empty();
     })) << "the log this print wrote opens";
     EXPECT_NE(shown.find(L"Nothing printed: the log of this print"), std::wstring::npos)
-        << std::string(shown.begin(), shown.end());
+        << win32test::Narrow(shown);
     if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForProgressDialogGone());
     ExpectOneCallback();

@@ -68,7 +68,7 @@ TEST_F(ProcessesWin32Test, TheJobPathIsPassedAsGivenAndTheProcessStopsWithZero) 
     const std::wstring expectedTail = L" " + job;
     ASSERT_GE(commandLine.size(), expectedTail.size());
     EXPECT_EQ(commandLine.substr(commandLine.size() - expectedTail.size()), expectedTail)
-        << "unquoted, as one parameter text: " << std::string(text.begin(), text.end());
+        << "unquoted, as one parameter text: " << win32test::Narrow(text);
     EXPECT_EQ(commandLine.find(L"\"" + job), std::wstring::npos) << "not quoted";
 
     const std::wstring shown = text.substr(text.find(L'\n') + 1);
@@ -126,7 +126,7 @@ TEST_F(ProcessesWin32Test, TheVerbIsOpen) {
     ::DeleteFileW(document.c_str());
 
     ASSERT_NE(process, 0u);
-    EXPECT_NE(text.find(L"verb-open"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"verb-open"), std::wstring::npos) << win32test::Narrow(text);
     EXPECT_EQ(text.find(L"verb-edit"), std::wstring::npos);
 }
 
