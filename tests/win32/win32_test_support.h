@@ -1,6 +1,6 @@
-// Helpers shared by the win32 tests: paths beside the test executable, text
-// for failure messages, bounded waits for a condition, and a driver that
-// answers message boxes from a second thread.
+// Helpers shared by the win32 tests: the folders they work in, text for
+// failure messages, bounded waits for a condition, what a window is and
+// shows, and a driver that answers message boxes from a second thread.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <thread>
