@@ -30,16 +30,6 @@ inline void CloseProcess(HWND window, PROCESS_INFORMATION& process) {
     ::CloseHandle(process.hProcess);
 }
 
-inline std::wstring FromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
-
 inline std::string ReadFileBytes(const std::wstring& path) {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -89,7 +79,7 @@ class HostProcess {
 
     std::vector<std::wstring> Lines() const {
         std::vector<std::wstring> lines;
-        const std::wstring text = FromUtf8(ReadFileBytes(recordPath_));
+        const std::wstring text = win32test::Wide(ReadFileBytes(recordPath_));
         std::size_t start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find(L'\n', start);

@@ -67,6 +67,18 @@ inline std::string Narrow(const std::wstring& text) {
     return utf8;
 }
 
+// The text of UTF-8 bytes (the machine's tools and our own records write
+// UTF-8).
+inline std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          length);
+    return text;
+}
+
 // Polls done until it holds or wait is over; asks once more at the end, so
 // that a condition met while the last pause ran still counts.
 template <typename Done>

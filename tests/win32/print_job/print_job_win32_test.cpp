@@ -38,8 +38,8 @@ namespace {
 
 constexpr wchar_t kRecordName[] = L"9D7A33C1-5B0E-4F7A-9C1D-3E2F4A5B6C7D";
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 using win32test::Narrow;
+using win32test::Wide;
 
 class NoBoxes : public IMessageBoxes {
   public:
