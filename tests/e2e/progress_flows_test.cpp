@@ -81,71 +81,28 @@ class PrintMode {
     PrintMode& operator=(const PrintMode&) = delete;
 };
 
-struct ProgressSearch {
-    DWORD processId;
-    HWND found;
-};
-BOOL CALLBACK VisitForProgress(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<ProgressSearch*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(w, &pid);
-    if (pid == s->processId && e2e::ClassOf(w) == L"#32770" &&
-        ::GetDlgItem(w, IDC_PROGRESS_STATUS) != nullptr) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The progress dialog of the host process, shown or hidden: the dialog with
 // the status line.
 HWND FindProgressDialog(DWORD processId) {
-    ProgressSearch search{processId, nullptr};
-    ::EnumWindows(&VisitForProgress, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-struct TitleSearch {
-    const std::wstring* title;
-    HWND found;
-};
-BOOL CALLBACK VisitForTitle(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<TitleSearch*>(p);
-    if (::IsWindowVisible(w) && win32test::WindowText(w) == *s->title) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
+    return win32test::FindTopLevel([processId](HWND w) {
+        return win32test::ProcessOf(w) == processId && e2e::ClassOf(w) == L"#32770" &&
+               ::GetDlgItem(w, IDC_PROGRESS_STATUS) != nullptr;
+    });
 }
 
 HWND FindTopLevelTitled(const std::wstring& title) {
-    TitleSearch search{&title, nullptr};
-    ::EnumWindows(&VisitForTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-struct UnownedBoxSearch {
-    DWORD processId;
-    HWND found;
-};
-BOOL CALLBACK VisitForUnownedBox(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<UnownedBoxSearch*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(w, &pid);
-    if (pid == s->processId && ::IsWindowVisible(w) && ::GetWindow(w, GW_OWNER) == nullptr &&
-        e2e::ClassOf(w) == L"#32770" && ::GetDlgItem(w, 0xFFFF) != nullptr) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
+    return win32test::FindTopLevel(
+        [&title](HWND w) { return ::IsWindowVisible(w) && win32test::WindowText(w) == title; });
 }
 
 // A message box of the process without an owner: the job file's report of
 // missing documents.
 HWND FindUnownedBox(DWORD processId) {
-    UnownedBoxSearch search{processId, nullptr};
-    ::EnumWindows(&VisitForUnownedBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return win32test::FindTopLevel([processId](HWND w) {
+        return win32test::ProcessOf(w) == processId && ::IsWindowVisible(w) &&
+               ::GetWindow(w, GW_OWNER) == nullptr && e2e::ClassOf(w) == L"#32770" &&
+               ::GetDlgItem(w, 0xFFFF) != nullptr;
+    });
 }
 
 RECT ClientRectOf(HWND parent, HWND child) {

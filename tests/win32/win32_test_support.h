@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -103,6 +104,32 @@ inline std::wstring WindowText(HWND window) {
     wchar_t buffer[2048] = {};
     const int length = ::GetWindowTextW(window, buffer, 2048);
     return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// The process a window belongs to.
+inline DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+struct TopLevelSearch {
+    const std::function<bool(HWND)>* test;
+    HWND found;
+};
+inline BOOL CALLBACK VisitTopLevel(HWND window, LPARAM search) {
+    auto* s = reinterpret_cast<TopLevelSearch*>(search);
+    if (!(*s->test)(window)) return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+// The first top-level window, of any process, that passes test; null when
+// none does.
+inline HWND FindTopLevel(const std::function<bool(HWND)>& test) {
+    TopLevelSearch search{&test, nullptr};
+    ::EnumWindows(&VisitTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Clears *clean (a bool) when a visible child has something left to paint.

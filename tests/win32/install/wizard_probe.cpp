@@ -34,21 +34,10 @@ struct Search {
     HWND found = nullptr;
 };
 
-BOOL CALLBACK VisitTopLevel(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && ::IsWindowVisible(window) && search->test(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND FindTopLevel(DWORD processId, std::function<bool(HWND)> test) {
-    Search search{processId, std::move(test)};
-    ::EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return win32test::FindTopLevel([&](HWND w) {
+        return win32test::ProcessOf(w) == processId && ::IsWindowVisible(w) && test(w);
+    });
 }
 
 BOOL CALLBACK VisitChild(HWND window, LPARAM parameter) {
