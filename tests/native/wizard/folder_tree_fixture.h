@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "native/platform/narrow.h"
 #include "native/wizard/tree_labels.h"
 #include "platform/fake/fake_platform.h"
 #include "settings/resource_ids.h"
@@ -16,8 +17,7 @@
 
 // Readable candidates in test failures.
 inline void PrintTo(const EntryCandidate& c, std::ostream* os) {
-    *os << '{' << std::string(c.name.begin(), c.name.end()) << ", "
-        << std::string(c.folder.begin(), c.folder.end()) << '}';
+    *os << '{' << nativetest::Narrow(c.name) << ", " << nativetest::Narrow(c.folder) << '}';
 }
 
 inline constexpr wchar_t kDesktop[] = L"C:\\Users\\ann\\Desktop";
