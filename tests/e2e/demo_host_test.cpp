@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "demo_host/demo_host_ids.h"
+#include "demo_host_process.h"
+#include "expect_screenshot.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
-#include "screenshot.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
 
@@ -34,77 +35,9 @@ constexpr wchar_t kManySheets[] = L"many-sheets.sheaf";
 constexpr wchar_t kSitePlan[] = L"site-plan.sheaf";
 constexpr wchar_t kFirstSheet[] = L"Sheet 1 of ";
 
-// ASCII text for failure messages.
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
+using win32test::Narrow;
 
-// The demo host started with no command tail: the viewer.
-class DemoHost {
-  public:
-    DemoHost() {
-        std::wstring command = L"\"" + win32test::ExecutableFolder() + L"SheafViewerDemo.exe\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        started_ = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    nullptr, &startup, &process_) != FALSE;
-        if (!started_) return;
-        e2e::WaitUntil([&] {
-            window_ = FindWindowOfProcess();
-            return window_ != nullptr && ::IsWindowVisible(window_) &&
-                   ::GetDlgItem(window_, kViewerControlChildId) != nullptr;
-        });
-    }
-    ~DemoHost() {
-        if (!started_) return;
-        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_.hProcess, 1);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
-    }
-    DemoHost(const DemoHost&) = delete;
-    DemoHost& operator=(const DemoHost&) = delete;
-
-    HWND window() const { return window_; }
-    DWORD processId() const { return process_.dwProcessId; }
-    HWND control() const { return ::GetDlgItem(window_, kViewerControlChildId); }
-    // Asked of the status bar itself: it keeps its text apart from the
-    // window title that GetWindowText reads across processes.
-    std::wstring Status() const {
-        wchar_t text[512] = {};
-        DWORD_PTR length = 0;
-        if (!::SendMessageTimeoutW(::GetDlgItem(window_, kStatusBarChildId), WM_GETTEXT, 512,
-                                   reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
-            return L"(no answer)";
-        return std::wstring(text, wcsnlen(text, 512));
-    }
-    std::wstring Title() const { return win32test::WindowText(window_); }
-    void Command(int command) const { ::PostMessageW(window_, WM_COMMAND, command, 0); }
-    bool WaitForStatus(const std::wstring& text) const {
-        return e2e::WaitUntil([&] { return Status() == text; });
-    }
-    bool WaitForStatusStart(const std::wstring& text) const {
-        return e2e::WaitUntil([&] { return Status().rfind(text, 0) == 0; }, 60s);
-    }
-
-  private:
-    HWND FindWindowOfProcess() const {
-        HWND w = nullptr;
-        while ((w = ::FindWindowExW(nullptr, w, kViewerWindowClass, nullptr)) != nullptr) {
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(w, &pid);
-            if (pid == process_.dwProcessId) return w;
-        }
-        return nullptr;
-    }
-
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-    HWND window_ = nullptr;
-};
+using e2e::DemoHost;
 
 // What the screen shows inside a window, sampled on a grid: how many points
 // are paper white, and a fingerprint of all of them.
@@ -132,13 +65,7 @@ Picture Sample(HWND window) {
 }
 
 void Shoot(HWND window, const std::wstring& name) {
-    EXPECT_TRUE(win32test::WaitUntilPainted(window));
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    ::CreateDirectoryW((folder + L"\\en-US").c_str(), nullptr);
-    EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\en-US\\" + name + L".png"));
+    e2e::ExpectScreenshot({window}, L"en-US", name);
 }
 
 // The main window's open dialog, answered with path.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "demo_host/demo_host_ids.h"
+#include "demo_host_process.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
@@ -100,15 +101,7 @@ class CModuleStrings {
     LoadedResourceModule loaded_;
 };
 
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
-                          nullptr, nullptr);
-    return out;
-}
+using win32test::Narrow;
 
 std::wstring LastPart(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
@@ -141,25 +134,15 @@ class CWalkthrough {
     }
 
     void Shoot(HWND window, const std::wstring& name) {
-        if (!win32test::WaitUntilPainted(window))
-            Say("(" + Narrow(name) + " had not finished painting)");
-        RECT rect{};
-        ::GetWindowRect(window, &rect);
-        const std::wstring path = shots_ + L"\\" + name + L".png";
-        if (e2e::SaveScreenRect(rect, path))
+        const e2e::Shot shot = e2e::ShootWindows({window}, shots_ + L"\\" + name + L".png");
+        if (!shot.painted) Say("(" + Narrow(name) + " had not finished painting)");
+        if (shot.saved)
             Say("screenshot " + Narrow(name) + ".png");
         else
             Say("screenshot " + Narrow(name) + ".png could not be taken");
     }
 
-    std::wstring Status() const {
-        wchar_t text[512] = {};
-        DWORD_PTR length = 0;
-        if (!::SendMessageTimeoutW(::GetDlgItem(window_, kStatusBarChildId), WM_GETTEXT, 512,
-                                   reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
-            return {};
-        return std::wstring(text, wcsnlen(text, 512));
-    }
+    std::wstring Status() const { return host_->Status(); }
 
     bool StatusStartsWith(const std::wstring& prefix) const {
         const std::wstring status = Status();
@@ -183,25 +166,9 @@ class CWalkthrough {
     }
 
     bool StartHost() {
-        std::wstring command = L"\"" + win32test::ExecutableFolder() + L"SheafViewerDemo.exe\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &process_))
-            return Fail("the demo host could not be started");
-        started_ = true;
-        e2e::WaitUntil([&] {
-            HWND w = nullptr;
-            while ((w = ::FindWindowExW(nullptr, w, kViewerWindowClass, nullptr)) != nullptr) {
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(w, &pid);
-                if (pid == process_.dwProcessId && ::IsWindowVisible(w)) {
-                    window_ = w;
-                    return true;
-                }
-            }
-            return false;
-        });
+        host_ = std::make_unique<e2e::DemoHost>();
+        if (!host_->started()) return Fail("the demo host could not be started");
+        window_ = host_->window();
         if (window_ == nullptr) return Fail("the demo host's window did not come up");
         Say("the demo host's window is up");
         return true;
@@ -209,7 +176,7 @@ class CWalkthrough {
 
     bool OpenDocument() {
         ::PostMessageW(window_, WM_COMMAND, kCommandOpen, 0);
-        e2e::WizardDriver any(process_.dwProcessId);
+        e2e::WizardDriver any(host_->processId());
         HWND dialog = nullptr;
         e2e::WaitUntil([&] {
             dialog = any.FindTopLevel([&](HWND w) {
@@ -232,7 +199,7 @@ class CWalkthrough {
     }
 
     bool OpenTheWizard() {
-        wizard_ = std::make_unique<e2e::WizardDriver>(process_.dwProcessId);
+        wizard_ = std::make_unique<e2e::WizardDriver>(host_->processId());
         e2e::WizardDriver& d = *wizard_;
         ::PostMessageW(window_, WM_COMMAND, kCommandBatchPrint, 0);
         if (d.WaitForWizard() == nullptr || !d.WaitForPage(0))
@@ -246,7 +213,7 @@ class CWalkthrough {
     // Three samples picked in the tree and added, then the folder of plans.
     bool SelectDocuments() {
         e2e::WizardDriver& d = *wizard_;
-        e2e::SelectionPageDriver page(d, process_.dwProcessId);
+        e2e::SelectionPageDriver page(d, host_->processId());
         if (!page.ok()) return Fail("the wizard's process could not be reached");
         CModuleStrings strings;
         if (!strings.ok())
@@ -324,7 +291,7 @@ class CWalkthrough {
     // through the host's print settings dialog.
     bool ChangeSettings() {
         e2e::WizardDriver& d = *wizard_;
-        e2e::RemoteBlock block(process_.dwProcessId);
+        e2e::RemoteBlock block(host_->processId());
         if (!block.ok()) return Fail("the wizard's process could not be reached");
         if (SettingsCell(block, kChangedRow, 0) != kDocuments[kChangedRow])
             return Fail("the printer settings page does not list the job in its order");
@@ -418,22 +385,16 @@ class CWalkthrough {
     }
 
     void EndHost() {
-        if (!started_) return;
-        started_ = false;
-        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_.hProcess, 1);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
+        window_ = nullptr;
+        host_.reset();
     }
 
     std::wstring shots_;
     std::wstring samples_;
     std::wstring job_;
     std::wstring log_;
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-    HWND window_ = nullptr;
+    std::unique_ptr<e2e::DemoHost> host_;
+    HWND window_ = nullptr;  // the host's main window, once it is up
     std::unique_ptr<e2e::WizardDriver> wizard_;
 };
 

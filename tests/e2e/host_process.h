@@ -17,26 +17,17 @@ namespace e2e {
 using namespace std::chrono_literals;
 
 constexpr UINT kShowMessage = WM_APP + 1;
-constexpr auto kWait = 20s;
+using win32test::WaitUntil;
 
-template <typename Done>
-bool WaitUntil(Done done, std::chrono::milliseconds wait = kWait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
-}
-
-inline std::wstring FromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
+// Closes a started process's main window (when it has one) and waits for the
+// process; ends it when it does not go within 10 s. Then lets go of its
+// handles.
+inline void CloseProcess(HWND window, PROCESS_INFORMATION& process) {
+    if (window != nullptr) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        ::TerminateProcess(process.hProcess, 1);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
 }
 
 inline std::string ReadFileBytes(const std::wstring& path) {
@@ -88,7 +79,7 @@ class HostProcess {
 
     std::vector<std::wstring> Lines() const {
         std::vector<std::wstring> lines;
-        const std::wstring text = FromUtf8(ReadFileBytes(recordPath_));
+        const std::wstring text = win32test::Wide(ReadFileBytes(recordPath_));
         std::size_t start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find(L'\n', start);
@@ -122,11 +113,7 @@ class HostProcess {
     void End() {
         if (!started_) return;
         started_ = false;
-        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_.hProcess, 1);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
+        CloseProcess(window_, process_);
     }
 
   private:

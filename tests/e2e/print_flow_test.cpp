@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "demo_host/demo_host_ids.h"
+#include "demo_host_process.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
+#include "print_job/pdf_folder.h"
 #include "print_job/poppler_tools.h"
 #include "settings/resource_ids.h"
 #include "sheaf_samples/sheaf_samples.h"
@@ -43,60 +45,9 @@ constexpr wchar_t kEnded[] = L"Batch print ended (";
 // Points of the standard papers.
 constexpr double kA4Short = 595, kA4Long = 842;
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
+using win32test::Narrow;
 
-// The demo host with no command tail: the viewer, ended with the test.
-class DemoHost {
-  public:
-    DemoHost() {
-        std::wstring command = L"\"" + win32test::ExecutableFolder() + L"SheafViewerDemo.exe\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        started_ = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    nullptr, &startup, &process_) != FALSE;
-        if (!started_) return;
-        e2e::WaitUntil([&] {
-            HWND w = nullptr;
-            while ((w = ::FindWindowExW(nullptr, w, kViewerWindowClass, nullptr)) != nullptr) {
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(w, &pid);
-                if (pid == process_.dwProcessId && ::IsWindowVisible(w)) window_ = w;
-            }
-            return window_ != nullptr;
-        });
-    }
-    ~DemoHost() {
-        if (!started_) return;
-        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            ::TerminateProcess(process_.hProcess, 1);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
-    }
-    DemoHost(const DemoHost&) = delete;
-    DemoHost& operator=(const DemoHost&) = delete;
-
-    HWND window() const { return window_; }
-    DWORD processId() const { return process_.dwProcessId; }
-    void Command(int command) const { ::PostMessageW(window_, WM_COMMAND, command, 0); }
-    std::wstring Status() const {
-        wchar_t text[512] = {};
-        DWORD_PTR length = 0;
-        if (!::SendMessageTimeoutW(::GetDlgItem(window_, kStatusBarChildId), WM_GETTEXT, 512,
-                                   reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
-            return L"(no answer)";
-        return std::wstring(text, wcsnlen(text, 512));
-    }
-
-  private:
-    PROCESS_INFORMATION process_{};
-    bool started_ = false;
-    HWND window_ = nullptr;
-};
+using e2e::DemoHost;
 
 // How many times the status says the callback came: 0 while the print runs,
 // -1 for any other text.
@@ -106,73 +57,8 @@ int EndedCount(const std::wstring& status) {
     return _wtoi(status.c_str() + std::size(kEnded) - 1);
 }
 
-struct Pdf {
-    int jobNumber = 0;
-    std::string path;  // the machine's path
-    poppler::PdfInfo info;
-};
-
-// The spooler's PDF folder, read before and after the print.
-class PdfFolder {
-  public:
-    explicit PdfFolder(std::wstring scratch) : scratch_(std::move(scratch)) {
-        if (const char* folder = std::getenv("SBP_CUPS_PDF_FOLDER")) folder_ = folder;
-        before_ = Names();
-    }
-    bool known() const { return !folder_.empty(); }
-
-    // The PDFs written since the start, in spool order; waits (bounded)
-    // until there are count of them.
-    std::vector<Pdf> New(std::size_t count) const {
-        std::vector<Pdf> pdfs;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        for (;;) {
-            pdfs.clear();
-            for (const auto& [name, written] : Names()) {
-                const auto old = before_.find(name);
-                if (old != before_.end() && old->second == written) continue;
-                const std::size_t at = name.rfind("job_");
-                Pdf pdf;
-                pdf.jobNumber = at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 4);
-                pdf.path = folder_ + "/" + name;
-                pdfs.push_back(pdf);
-            }
-            if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(200ms);
-        }
-        std::sort(pdfs.begin(), pdfs.end(),
-                  [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
-        for (Pdf& pdf : pdfs) {
-            // A file shows up before the backend has written it to its end.
-            EXPECT_TRUE(poppler::WaitUntilWrittenWhole(pdf.path)) << pdf.path;
-            if (std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_))
-                pdf.info = *info;
-        }
-        return pdfs;
-    }
-    const std::wstring& scratch() const { return scratch_; }
-
-  private:
-    std::map<std::string, std::uint64_t> Names() const {
-        std::map<std::string, std::uint64_t> names;
-        if (folder_.empty()) return names;
-        WIN32_FIND_DATAW found{};
-        HANDLE search =
-            ::FindFirstFileW((poppler::WindowsPath(folder_) + L"\\*.pdf").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do {
-            names[Narrow(found.cFileName)] =
-                (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                found.ftLastWriteTime.dwLowDateTime;
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-        return names;
-    }
-
-    std::string folder_;
-    std::wstring scratch_;
-    std::map<std::string, std::uint64_t> before_;
-};
+using poppler::Pdf;
+using poppler::PdfFolder;
 
 bool IsSize(const poppler::PageInfo& page, double w, double h) {
     return std::abs(page.width - w) < 2 && std::abs(page.height - h) < 2;

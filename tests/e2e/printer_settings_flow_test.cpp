@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "expect_screenshot.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
 #include "jobfile/job_documents.h"
-#include "screenshot.h"
 #include "settings/resource_ids.h"
 #include "viewer_control/print_settings_ids.h"
 #include "win32/viewer/viewer_test_support.h"
@@ -34,11 +34,7 @@ constexpr wchar_t kDialogTitle[] = L"Print Settings";
 constexpr int kCopiesColumn = 2;
 constexpr int kOrientationColumn = 6;
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // A control's text in another process: GetWindowTextW does not ask the
 // control there.
@@ -228,14 +224,7 @@ class PrinterSettingsFlowTest : public ::testing::TestWithParam<std::wstring> {
     }
 
     void Shoot(const std::wstring& name) {
-        EXPECT_TRUE(win32test::WaitUntilPainted(driver_->frame()));
-        RECT rect{};
-        ::GetWindowRect(driver_->frame(), &rect);
-        const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
-        ::CreateDirectoryW(folder.c_str(), nullptr);
-        ::CreateDirectoryW((folder + L"\\" + GetParam()).c_str(), nullptr);
-        EXPECT_TRUE(
-            e2e::SaveScreenRect(rect, folder + L"\\" + GetParam() + L"\\" + name + L".png"));
+        e2e::ExpectScreenshot({driver_->frame()}, GetParam(), name);
     }
 
     Win32Platform real_;

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "expect_screenshot.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
-#include "screenshot.h"
+#include "job_writer.h"
 #include "settings/resource_ids.h"
 #include "user_value.h"
 #include "win32/win32_test_support.h"
@@ -36,11 +37,7 @@ constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kPrintVariable[] = L"SBP_E2E_PRINT";
 constexpr UINT kCancelMessage = WM_APP + 2;
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 bool FileExists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -84,71 +81,28 @@ class PrintMode {
     PrintMode& operator=(const PrintMode&) = delete;
 };
 
-struct ProgressSearch {
-    DWORD processId;
-    HWND found;
-};
-BOOL CALLBACK VisitForProgress(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<ProgressSearch*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(w, &pid);
-    if (pid == s->processId && e2e::ClassOf(w) == L"#32770" &&
-        ::GetDlgItem(w, IDC_PROGRESS_STATUS) != nullptr) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The progress dialog of the host process, shown or hidden: the dialog with
 // the status line.
 HWND FindProgressDialog(DWORD processId) {
-    ProgressSearch search{processId, nullptr};
-    ::EnumWindows(&VisitForProgress, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-struct TitleSearch {
-    const std::wstring* title;
-    HWND found;
-};
-BOOL CALLBACK VisitForTitle(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<TitleSearch*>(p);
-    if (::IsWindowVisible(w) && win32test::WindowText(w) == *s->title) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
+    return win32test::FindTopLevel([processId](HWND w) {
+        return win32test::ProcessOf(w) == processId && e2e::ClassOf(w) == L"#32770" &&
+               ::GetDlgItem(w, IDC_PROGRESS_STATUS) != nullptr;
+    });
 }
 
 HWND FindTopLevelTitled(const std::wstring& title) {
-    TitleSearch search{&title, nullptr};
-    ::EnumWindows(&VisitForTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-struct UnownedBoxSearch {
-    DWORD processId;
-    HWND found;
-};
-BOOL CALLBACK VisitForUnownedBox(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<UnownedBoxSearch*>(p);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(w, &pid);
-    if (pid == s->processId && ::IsWindowVisible(w) && ::GetWindow(w, GW_OWNER) == nullptr &&
-        e2e::ClassOf(w) == L"#32770" && ::GetDlgItem(w, 0xFFFF) != nullptr) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
+    return win32test::FindTopLevel(
+        [&title](HWND w) { return ::IsWindowVisible(w) && win32test::WindowText(w) == title; });
 }
 
 // A message box of the process without an owner: the job file's report of
 // missing documents.
 HWND FindUnownedBox(DWORD processId) {
-    UnownedBoxSearch search{processId, nullptr};
-    ::EnumWindows(&VisitForUnownedBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return win32test::FindTopLevel([processId](HWND w) {
+        return win32test::ProcessOf(w) == processId && ::IsWindowVisible(w) &&
+               ::GetWindow(w, GW_OWNER) == nullptr && e2e::ClassOf(w) == L"#32770" &&
+               ::GetDlgItem(w, 0xFFFF) != nullptr;
+    });
 }
 
 RECT ClientRectOf(HWND parent, HWND child) {
@@ -275,41 +229,8 @@ class ProgressFlowTest : public ::testing::Test {
     }
 
     void Shoot(HWND window, const std::wstring& name) {
-        EXPECT_TRUE(win32test::WaitUntilPainted(window));
-        RECT rect{};
-        ::GetWindowRect(window, &rect);
-        const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
-        ::CreateDirectoryW(folder.c_str(), nullptr);
-        ::CreateDirectoryW((folder + L"\\" + locale_).c_str(), nullptr);
-        EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\" + locale_ + L"\\" + name + L".png"));
+        e2e::ExpectScreenshot({window}, locale_, name);
     }
-
-    // Writes job files with the module's own job file writer.
-    class JobWriter {
-      public:
-        JobWriter()
-            : app_(real_.platform(), reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr))) {}
-        bool Write(const std::wstring& path, const std::wstring& folder,
-                   const std::vector<std::wstring>& documents, short copies = 1) {
-            app_.jobEntries.RemoveAll();
-            for (const std::wstring& name : documents) {
-                const std::wstring document = folder + L"\\" + name;
-                ::CloseHandle(::CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-                CBatchPrintProp entry;
-                SetString(entry.folder, folder.c_str());
-                SetString(entry.fileName, name.c_str());
-                entry.common.copies = copies;
-                entry.sectionCount = 1;
-                app_.jobEntries.Append(entry);
-            }
-            return app_.SaveJobFile(path, false);
-        }
-
-      private:
-        Win32Platform real_;
-        CSheafBatchPrintApp app_;
-    };
 
     std::wstring locale_;
     std::unique_ptr<PrintMode> mode_;
@@ -320,7 +241,7 @@ class ProgressFlowTest : public ::testing::Test {
     std::wstring jobPath_;
     std::unique_ptr<e2e::HostProcess> host_;
     std::unique_ptr<e2e::WizardDriver> driver_;
-    JobWriter writer_;
+    e2e::JobWriter writer_;
     std::size_t shows_ = 0;
 };
 
@@ -380,7 +301,7 @@ TEST_P(ProgressLayoutTest, TheDialogFollowsThePrintAndGoesAtItsEnd) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return ::SendMessageW(bar, PBM_GETPOS, 0, 0) == 1; }));
     ASSERT_TRUE(e2e::WaitUntil(
         [&] { return win32test::WindowText(status).find(L" 2 ") != std::wstring::npos; }, 2s))
-        << "document 2 of 3: " << std::string(title.begin(), title.end());
+        << "document 2 of 3: " << win32test::Narrow(title);
     Shoot(dialog, c.dpi == 96 ? L"progress" : L"progress-120dpi");
     EXPECT_TRUE(e2e::WaitUntil([&] { return ::SendMessageW(bar, PBM_GETPOS, 0, 0) >= 2; }));
 
@@ -562,8 +483,7 @@ TEST_F(ProgressFlowTest, AStoppedPrintShowsTheLogItWroteAfterTheStop) {
         shown = notepad != nullptr ? NotepadText(notepad) : L"";
         return !shown.empty();
     })) << "the log opens";
-    EXPECT_NE(shown.find(L"the log of this print"), std::wstring::npos)
-        << std::string(shown.begin(), shown.end());
+    EXPECT_NE(shown.find(L"the log of this print"), std::wstring::npos) << win32test::Narrow(shown);
     if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForProgressDialogGone());
     ExpectOneCallback();
@@ -619,7 +539,7 @@ TEST_F(ProgressFlowTest, AJobWithoutDocumentsKeepsItsTemporaryFileForTheInstance
         return !shown.empty();
     })) << "the log this print wrote opens";
     EXPECT_NE(shown.find(L"Nothing printed: the log of this print"), std::wstring::npos)
-        << std::string(shown.begin(), shown.end());
+        << win32test::Narrow(shown);
     if (notepad != nullptr) ::PostMessageW(notepad, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForProgressDialogGone());
     ExpectOneCallback();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "png/png_encoder.h"
+#include "win32/win32_test_support.h"
 
 namespace e2e {
 
@@ -63,6 +64,28 @@ bool SaveScreenRect(const RECT& rect, const std::wstring& path) {
                        written == encoded.size();
     ::CloseHandle(file);
     return wrote;
+}
+
+Shot ShootWindows(std::initializer_list<HWND> windows, const std::wstring& path) {
+    Shot shot;
+    shot.painted = true;
+    for (HWND window : windows)
+        if (!win32test::WaitUntilPainted(window)) shot.painted = false;
+    RECT rect{};
+    for (HWND window : windows) {
+        RECT part{};
+        ::GetWindowRect(window, &part);
+        ::UnionRect(&rect, &rect, &part);
+    }
+    shot.saved = SaveScreenRect(rect, path);
+    return shot;
+}
+
+std::wstring ScreenshotFolder(const std::wstring& locale) {
+    const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW((folder + L"\\" + locale).c_str(), nullptr);
+    return folder + L"\\" + locale;
 }
 
 }  // namespace e2e

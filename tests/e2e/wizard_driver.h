@@ -28,11 +28,7 @@ constexpr std::array<int, 5> kPageButtons = {IDC_BACK, IDC_OPEN_JOB, IDC_EDIT_PR
 constexpr std::array<int, 4> kPageTemplates = {IDD_STARTUP_PAGE, IDD_SELECTION_PAGE,
                                                IDD_PRINTER_SETTINGS_PAGE, IDD_SAVE_PRINT_PAGE};
 
-inline std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
+using win32test::ClassOf;
 
 // A message box as the user saw it.
 struct Box {
@@ -48,9 +44,10 @@ class WizardDriver {
 
     // The visible top-level dialogs of the process that pass test.
     HWND FindTopLevel(const std::function<bool(HWND)>& test) const {
-        Search search{this, &test, nullptr};
-        ::EnumWindows(&WizardDriver::Visit, reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return win32test::FindTopLevel([&](HWND w) {
+            return win32test::ProcessOf(w) == processId_ && ClassOf(w) == L"#32770" &&
+                   ::IsWindowVisible(w) && test(w);
+        });
     }
 
     HWND WaitForWizard() {
@@ -199,23 +196,6 @@ class WizardDriver {
     }
 
   private:
-    struct Search {
-        const WizardDriver* self;
-        const std::function<bool(HWND)>* test;
-        HWND found;
-    };
-    static BOOL CALLBACK Visit(HWND w, LPARAM p) {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(w, &pid);
-        if (pid == s->self->processId_ && ClassOf(w) == L"#32770" && ::IsWindowVisible(w) &&
-            (*s->test)(w)) {
-            s->found = w;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
     DWORD processId_;
     HWND frame_ = nullptr;
 };

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "expect_screenshot.h"
 #include "host_process.h"
 #include "interface/batch_print_app.h"
 #include "interface/win32_platform.h"
-#include "screenshot.h"
+#include "job_writer.h"
 #include "selection_driver.h"
 #include "settings/resource_ids.h"
 #include "sheaf/sheaf_io.h"
@@ -39,11 +40,7 @@ constexpr std::array<Row, 4> kButtonRows = {
     Row{false, false, false, false, false}, Row{true, true, false, false, false},
     Row{true, false, true, false, false}, Row{true, false, false, true, true}};
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // The strings of one locale's resource module.
 class LocaleStrings {
@@ -61,35 +58,6 @@ class LocaleStrings {
   private:
     Win32ModuleInfo info_;
     ModuleHandle module_ = 0;
-};
-
-// Writes job files with the module's own job file writer.
-class JobWriter {
-  public:
-    JobWriter()
-        : app_(real_.platform(), reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr))) {}
-    // A job of one entry per document of folder; the documents are made.
-    bool Write(const std::wstring& path, const std::wstring& folder,
-               const std::vector<std::wstring>& documents, short copies = 1) {
-        app_.jobEntries.RemoveAll();
-        for (const std::wstring& name : documents) {
-            const std::wstring document = folder + L"\\" + name;
-            ::CloseHandle(::CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-            CBatchPrintProp entry;
-            SetString(entry.folder, folder.c_str());
-            SetString(entry.fileName, name.c_str());
-            SetString(entry.common.printerName, L"SheafPDF");
-            entry.common.copies = copies;
-            entry.sectionCount = 1;
-            app_.jobEntries.Append(entry);
-        }
-        return app_.SaveJobFile(path, false);
-    }
-
-  private:
-    Win32Platform real_;
-    CSheafBatchPrintApp app_;
 };
 
 class HostedWizardTest : public ::testing::Test {
@@ -141,22 +109,10 @@ class HostedWizardTest : public ::testing::Test {
     // Saves the frame, and the box over it when there is one, as the user
     // sees them.
     void Shoot(const std::wstring& name, HWND box = nullptr) {
-        EXPECT_TRUE(win32test::WaitUntilPainted(driver_->frame()));
-        if (box != nullptr) {
-            EXPECT_TRUE(win32test::WaitUntilPainted(box));
-        }
-        RECT rect{};
-        ::GetWindowRect(driver_->frame(), &rect);
-        if (box != nullptr) {
-            RECT boxRect{};
-            ::GetWindowRect(box, &boxRect);
-            ::UnionRect(&rect, &rect, &boxRect);
-        }
-        const std::wstring folder = win32test::ExecutableFolder() + L"..\\screenshots";
-        ::CreateDirectoryW(folder.c_str(), nullptr);
-        ::CreateDirectoryW((folder + L"\\" + locale_).c_str(), nullptr);
-        EXPECT_TRUE(e2e::SaveScreenRect(rect, folder + L"\\" + locale_ + L"\\" + name + L".png"))
-            << "screenshot " << std::string(name.begin(), name.end());
+        if (box != nullptr)
+            e2e::ExpectScreenshot({driver_->frame(), box}, locale_, name);
+        else
+            e2e::ExpectScreenshot({driver_->frame()}, locale_, name);
     }
 
     // On the file selection page: the Documents folder's plans folder put
@@ -186,7 +142,7 @@ class HostedWizardTest : public ::testing::Test {
     std::wstring jobPath_;
     std::unique_ptr<e2e::HostProcess> host_;
     std::unique_ptr<e2e::WizardDriver> driver_;
-    JobWriter writer_;
+    e2e::JobWriter writer_{L"SheafPDF"};
 };
 
 class LocaleFlowTest : public HostedWizardTest, public ::testing::WithParamInterface<std::wstring> {

@@ -1,5 +1,6 @@
-// Helpers shared by the win32 tests: paths beside the test executable and a
-// driver that answers message boxes from a second thread.
+// Helpers shared by the win32 tests: the folders they work in, text for
+// failure messages, bounded waits for a condition, what a window is and
+// shows, and a driver that answers message boxes from a second thread.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +23,13 @@ inline std::wstring ExecutableFolder() {
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring text(path, length);
     return text.substr(0, text.find_last_of(L'\\') + 1);
+}
+
+// The user's temporary folder, with a trailing backslash.
+inline std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    return temp;
 }
 
 // A typed export of a loaded module (null when missing).
@@ -47,10 +57,79 @@ inline std::set<std::wstring> MappedFilesNamed(const std::wstring& fileName) {
     return found;
 }
 
+// UTF-8 for failure messages and output: a name keeps every character.
+inline std::string Narrow(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int length = ::WideCharToMultiByte(
+        CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
+                          length, nullptr, nullptr);
+    return utf8;
+}
+
+// The text of UTF-8 bytes (the machine's tools and our own records write
+// UTF-8).
+inline std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          length);
+    return text;
+}
+
+// Polls done until it holds or wait is over; asks once more at the end, so
+// that a condition met while the last pause ran still counts.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// The window's class name (class names have up to 256 characters).
+inline std::wstring ClassOf(HWND window) {
+    wchar_t name[257] = {};
+    ::GetClassNameW(window, name, 257);
+    return name;
+}
+
+// The window's text, up to 2047 characters.
 inline std::wstring WindowText(HWND window) {
-    wchar_t buffer[1024] = {};
-    ::GetWindowTextW(window, buffer, 1024);
-    return buffer;
+    wchar_t buffer[2048] = {};
+    const int length = ::GetWindowTextW(window, buffer, 2048);
+    return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// The process a window belongs to.
+inline DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+struct TopLevelSearch {
+    const std::function<bool(HWND)>* test;
+    HWND found;
+};
+inline BOOL CALLBACK VisitTopLevel(HWND window, LPARAM search) {
+    auto* s = reinterpret_cast<TopLevelSearch*>(search);
+    if (!(*s->test)(window)) return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+// The first top-level window, of any process, that passes test; null when
+// none does.
+inline HWND FindTopLevel(const std::function<bool(HWND)>& test) {
+    TopLevelSearch search{&test, nullptr};
+    ::EnumWindows(&VisitTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Clears *clean (a bool) when a visible child has something left to paint.

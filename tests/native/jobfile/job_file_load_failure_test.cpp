@@ -9,35 +9,12 @@
 #include "interface/batch_print_app.h"
 #include "model/record_errors.h"
 #include "native/jobfile/job_file_fixture.h"
+#include "native/model/rationed_string_blocks.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
-// Gives out a number of string blocks, then fails every later request; counts
-// the blocks asked for.
-int blocksLeft = -1;
-int blocksAsked = 0;
-wchar_t* RationedAllocator(std::size_t characters) {
-    ++blocksAsked;
-    if (blocksLeft == 0) return nullptr;
-    if (blocksLeft > 0) --blocksLeft;
-    return new (std::nothrow) wchar_t[characters];
-}
-
-class RationedBlocks {
-  public:
-    explicit RationedBlocks(int blocks) {
-        blocksLeft = blocks;
-        blocksAsked = 0;
-        SetStringBlockAllocatorForTesting(&RationedAllocator);
-    }
-    ~RationedBlocks() {
-        SetStringBlockAllocatorForTesting(nullptr);
-        blocksLeft = -1;
-    }
-    RationedBlocks(const RationedBlocks&) = delete;
-    RationedBlocks& operator=(const RationedBlocks&) = delete;
-};
+using modeltest::RationedBlocks;
 
 std::string Job(const std::string& elements) {
     return "<configuration_file>" + elements + "</configuration_file>\n";
@@ -111,7 +88,7 @@ TEST(AppJobFileFailureTest, TheDocumentCheckFlagIsClearedWhenReopeningRaises) {
         app.jobFilePath.clear();
         RationedBlocks counting(-1);
         app.ShowBatchPrintUI(0, &host, nullptr);
-        printerStepBlocks = blocksAsked;
+        printerStepBlocks = counting.asked();
         app.jobFilePath = path;
     }
     {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/record_errors.h"
+#include "native/model/rationed_string_blocks.h"
 
 namespace {
 
@@ -114,27 +115,7 @@ TEST(PrintPropertiesTest, SetStringOutOfMemoryLeavesSlotNullAndRaises) {
     EXPECT_EQ(SetPaperName(r, L"A3"), 2);
 }
 
-// Gives out a number of blocks, then fails every later request.
-int blocksLeft = -1;
-wchar_t* RationedAllocator(std::size_t characters) {
-    if (blocksLeft == 0) return nullptr;
-    if (blocksLeft > 0) --blocksLeft;
-    return new (std::nothrow) wchar_t[characters];
-}
-
-class RationedBlocks {
-  public:
-    explicit RationedBlocks(int blocks) {
-        blocksLeft = blocks;
-        SetStringBlockAllocatorForTesting(&RationedAllocator);
-    }
-    ~RationedBlocks() {
-        SetStringBlockAllocatorForTesting(nullptr);
-        blocksLeft = -1;
-    }
-    RationedBlocks(const RationedBlocks&) = delete;
-    RationedBlocks& operator=(const RationedBlocks&) = delete;
-};
+using modeltest::RationedBlocks;
 
 // An entry with every string slot set and every other field off its default.
 void FillEntry(CBatchPrintProp& e, const wchar_t* tag) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "native/platform/narrow.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/fake/fake_module_info.h"
 #include "platform/fake/fake_registry.h"
@@ -61,7 +62,7 @@ TEST(LocaleNameTest, OnlyPlainShortNamesAreUsed) {
             registry.fillOnMoreData = filled;
             registry.SetValue(kMachineKey, L"Locale", c.type, c.stored);
             EXPECT_EQ(GetLocaleName(registry, L"Plansight"), c.expected)
-                << std::string(c.stored.begin(), c.stored.end()) << (filled ? " (filled)" : "");
+                << nativetest::Narrow(c.stored) << (filled ? " (filled)" : "");
         }
     }
 }

@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "native/platform/narrow.h"
+#include "native/wizard/tree_labels.h"
 #include "platform/fake/fake_platform.h"
 #include "settings/resource_ids.h"
 #include "wizard/fake/fake_tree.h"
 #include "wizard/folder_tree_model.h"
 
-class TreeLabels : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned id) override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::wstring() : it->second;
-    }
-    std::map<unsigned, std::wstring> texts{{IDS_TREE_DESKTOP, L"Desktop"},
-                                           {IDS_TREE_DOCUMENTS, L"Documents"},
-                                           {IDS_TREE_COMPUTER, L"Computer"},
-                                           {IDS_TREE_NETWORK, L"Network"}};
-};
-
 // Readable candidates in test failures.
 inline void PrintTo(const EntryCandidate& c, std::ostream* os) {
-    *os << '{' << std::string(c.name.begin(), c.name.end()) << ", "
-        << std::string(c.folder.begin(), c.folder.end()) << '}';
+    *os << '{' << nativetest::Narrow(c.name) << ", " << nativetest::Narrow(c.folder) << '}';
 }
 
 inline constexpr wchar_t kDesktop[] = L"C:\\Users\\ann\\Desktop";

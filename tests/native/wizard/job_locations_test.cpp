@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jobfile/job_file.h"
+#include "native/settings/map_strings.h"
 #include "native/wizard/job_file_adapter.h"
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
@@ -25,14 +26,7 @@ constexpr wchar_t kAppData[] = L"C:\\Users\\ann\\AppData\\Local";
 constexpr wchar_t kDefaultFolder[] =
     L"C:\\Users\\ann\\AppData\\Local\\Vantrel\\Vantrel Plansight\\9.0\\userdata\\batchprintjobs";
 
-class MapStrings : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned id) override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::wstring() : it->second;
-    }
-    std::map<unsigned, std::wstring> texts;
-};
+using nativetest::MapStrings;
 
 // Writes through the fake file system, so a path that cannot be written makes
 // the save fail as the real job file would; the job's file becomes the path

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "native/settings/map_strings.h"
 #include "native/wizard/fake_wizard_frame_view.h"
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
@@ -22,14 +23,7 @@ namespace wizard_test {
 
 inline constexpr WindowHandle kFrame = 0x7005;
 
-class MapStrings : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned id) override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::wstring() : it->second;
-    }
-    std::map<unsigned, std::wstring> texts;
-};
+using nativetest::MapStrings;
 
 // Scripted answers, with a hook that runs while a box is open (as a modal
 // loop would dispatch other messages then).

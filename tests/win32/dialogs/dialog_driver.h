@@ -47,11 +47,7 @@ class ModuleStrings : public IResourceStrings {
     ModuleHandle module_ = 0;
 };
 
-inline std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
+using win32test::ClassOf;
 
 struct Box {
     std::wstring caption;
@@ -189,12 +185,7 @@ class Driver {
     }
     template <typename Done>
     bool WaitUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + kWait;
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return win32test::WaitUntil(done, kWait);
     }
 
     DWORD uiThread_;

@@ -15,11 +15,7 @@
 
 namespace {
 
-std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return temp;
-}
+using win32test::TempFolder;
 
 // Waits for the probe's report and returns it (empty after 20 s).
 std::wstring WaitForReport(const std::wstring& path) {
@@ -41,10 +37,7 @@ std::wstring WaitForReport(const std::wstring& path) {
 
 template <typename Done>
 bool WaitUntilTrue(Done done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
+    return win32test::WaitUntil(done, std::chrono::seconds(10));
 }
 
 class ProcessesWin32Test : public ::testing::Test {
@@ -75,7 +68,7 @@ TEST_F(ProcessesWin32Test, TheJobPathIsPassedAsGivenAndTheProcessStopsWithZero) 
     const std::wstring expectedTail = L" " + job;
     ASSERT_GE(commandLine.size(), expectedTail.size());
     EXPECT_EQ(commandLine.substr(commandLine.size() - expectedTail.size()), expectedTail)
-        << "unquoted, as one parameter text: " << std::string(text.begin(), text.end());
+        << "unquoted, as one parameter text: " << win32test::Narrow(text);
     EXPECT_EQ(commandLine.find(L"\"" + job), std::wstring::npos) << "not quoted";
 
     const std::wstring shown = text.substr(text.find(L'\n') + 1);
@@ -133,7 +126,7 @@ TEST_F(ProcessesWin32Test, TheVerbIsOpen) {
     ::DeleteFileW(document.c_str());
 
     ASSERT_NE(process, 0u);
-    EXPECT_NE(text.find(L"verb-open"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"verb-open"), std::wstring::npos) << win32test::Narrow(text);
     EXPECT_EQ(text.find(L"verb-edit"), std::wstring::npos);
 }
 

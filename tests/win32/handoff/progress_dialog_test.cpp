@@ -17,26 +17,14 @@
 #include "../../native/handoff/progress_monitor_fixture.h"
 #include "platform/win32/win32_module_info.h"
 #include "ui/module_state.h"
+#include "win32/message_pump.h"
 #include "win32_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Pumps this thread's messages until done or the time is up.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds wait = 20s) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(10);
-    }
-    return done();
-}
+using win32test::PumpUntil;
 
 BOOL CALLBACK CollectProgressDialog(HWND window, LPARAM found) {
     if (::GetDlgItem(window, IDC_PROGRESS_STATUS) != nullptr)

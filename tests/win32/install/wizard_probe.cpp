@@ -19,22 +19,14 @@
 
 #include "platform/win32/unique_handles.h"
 #include "settings/resource_ids.h"
+#include "win32/win32_test_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    ::GetWindowTextW(window, text, 512);
-    return text;
-}
+using win32test::ClassOf;
+using win32test::WindowText;
 
 struct Search {
     DWORD processId;
@@ -42,21 +34,10 @@ struct Search {
     HWND found = nullptr;
 };
 
-BOOL CALLBACK VisitTopLevel(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && ::IsWindowVisible(window) && search->test(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND FindTopLevel(DWORD processId, std::function<bool(HWND)> test) {
-    Search search{processId, std::move(test)};
-    ::EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return win32test::FindTopLevel([&](HWND w) {
+        return win32test::ProcessOf(w) == processId && ::IsWindowVisible(w) && test(w);
+    });
 }
 
 BOOL CALLBACK VisitChild(HWND window, LPARAM parameter) {
@@ -134,7 +115,7 @@ int wmain(int argc, wchar_t** argv) {
         std::puts("no wizard frame appeared");
         return 1;
     }
-    std::wprintf(L"wizard: %ls\n", TextOf(frame).c_str());
+    std::wprintf(L"wizard: %ls\n", WindowText(frame).c_str());
 
     // Next, once it is enabled, leads to the file selection page.
     HWND next = ::GetDlgItem(frame, IDOK);
@@ -148,7 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     WaitFor(deadline, [&]() -> HWND {
         if (HWND box = MessageBoxOf(processId)) {
             HWND text = ::GetDlgItem(box, 0xFFFF);
-            std::wprintf(L"message box: %ls\n", TextOf(text).c_str());
+            std::wprintf(L"message box: %ls\n", WindowText(text).c_str());
             return box;
         }
         if (HWND control = FindDescendant(

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "jobfile/job_file.h"
+#include "pdf_folder.h"
 #include "platform/message_boxes.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
@@ -37,12 +38,8 @@ namespace {
 
 constexpr wchar_t kRecordName[] = L"9D7A33C1-5B0E-4F7A-9C1D-3E2F4A5B6C7D";
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += static_cast<char>(c < 0x80 ? c : '?');
-    return out;
-}
+using win32test::Narrow;
+using win32test::Wide;
 
 class NoBoxes : public IMessageBoxes {
   public:
@@ -55,19 +52,11 @@ class NoStrings : public IResourceStrings {
     std::wstring ResourceString(unsigned) override { return {}; }
 };
 
-struct Pdf {
-    int jobNumber = 0;
-    std::string path;  // the machine's path
-    poppler::PdfInfo info;
-};
+using poppler::Pdf;
 
 class PrintJobWin32Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* pdfFolder = std::getenv("SBP_CUPS_PDF_FOLDER");
-        ASSERT_TRUE(pdfFolder != nullptr && *pdfFolder != '\0')
-            << "no PDF queue: run the tests through scripts/with-test-env";
-        pdfFolder_ = pdfFolder;
         samples_ = SBP_SHEAF_SAMPLES_DIR;
         std::replace(samples_.begin(), samples_.end(), L'/', L'\\');
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -79,7 +68,8 @@ class PrintJobWin32Test : public ::testing::Test {
         std::filesystem::create_directories(std::filesystem::path(folder_), ignored);
         scratch_ = folder_ + L"\\tool output.txt";
         ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        before_ = PdfNames();
+        pdfs_ = std::make_unique<poppler::PdfFolder>(scratch_);
+        ASSERT_TRUE(pdfs_->known()) << "no PDF queue: run the tests through scripts/with-test-env";
     }
     void TearDown() override { ::CoUninitialize(); }
 
@@ -144,63 +134,18 @@ class PrintJobWin32Test : public ::testing::Test {
         return code;
     }
 
-    // The PDFs with their times of writing: the backend names files after
-    // the title and the job number, which starts again with every spooler,
-    // so a file of an earlier run can be written over.
-    std::map<std::string, std::uint64_t> PdfNames() const {
-        std::map<std::string, std::uint64_t> names;
-        WIN32_FIND_DATAW found{};
-        UniqueFindHandle search(
-            ::FindFirstFileW((poppler::WindowsPath(pdfFolder_) + L"\\*.pdf").c_str(), &found));
-        if (search.get() == INVALID_HANDLE_VALUE) return names;
-        do {
-            names[Narrow(found.cFileName)] =
-                (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                found.ftLastWriteTime.dwLowDateTime;
-        } while (::FindNextFileW(search.get(), &found));
-        return names;
-    }
-
     // The PDFs that came out since the test started, in spool order; waits
     // (bounded) until there are `count` of them.
-    std::vector<Pdf> NewPdfs(std::size_t count) {
-        std::vector<Pdf> pdfs;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            pdfs.clear();
-            for (const auto& [name, written] : PdfNames()) {
-                const auto old = before_.find(name);
-                if (old != before_.end() && old->second == written) continue;
-                const std::size_t at = name.rfind("job_");
-                Pdf pdf;
-                pdf.jobNumber = at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 4);
-                pdf.path = pdfFolder_ + "/" + name;
-                pdfs.push_back(pdf);
-            }
-            if (pdfs.size() >= count || std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        std::sort(pdfs.begin(), pdfs.end(),
-                  [](const Pdf& a, const Pdf& b) { return a.jobNumber < b.jobNumber; });
-        for (Pdf& pdf : pdfs) {
-            // A file shows up before the backend has written it to its end.
-            EXPECT_TRUE(poppler::WaitUntilWrittenWhole(pdf.path)) << pdf.path;
-            std::optional<poppler::PdfInfo> info = poppler::Info(pdf.path, scratch_);
-            EXPECT_TRUE(info) << pdf.path;
-            if (info) pdf.info = *info;
-        }
-        return pdfs;
-    }
+    std::vector<Pdf> NewPdfs(std::size_t count) { return pdfs_->New(count); }
 
     std::string Log(const std::wstring& jobPath) {
         return poppler::ReadWholeFile(jobPath.substr(0, jobPath.size() - 4) + L".log").value_or("");
     }
 
-    std::string pdfFolder_;
     std::wstring samples_;
     std::wstring folder_;
     std::wstring scratch_;
-    std::map<std::string, std::uint64_t> before_;
+    std::unique_ptr<poppler::PdfFolder> pdfs_;
     Win32FileSystem files_;
     Win32XmlDocuments xml_;
     CJobState job_;

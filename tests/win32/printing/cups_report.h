@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "win32/win32_test_support.h"
+
 namespace cupsreport {
 
 struct Queue {
@@ -58,7 +60,7 @@ inline std::optional<Report> Load() {
     return report;
 }
 
-inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using win32test::Wide;
 
 // Orientation as the module counts it (1 portrait, 2 landscape) from the
 // queue's orientation-requested default (4 landscape, 5 reverse landscape).

@@ -22,6 +22,7 @@
 
 #include "resource_test_inputs.h"
 #include "settings/resource_ids.h"
+#include "win32/win32_test_support.h"
 
 namespace {
 
@@ -146,21 +147,10 @@ std::vector<int> HeaderIdsOfKind(const std::string& prefix) {
 // Helpers.
 
 std::wstring ModulePath(const std::wstring& locale) {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    return folder + locale + L"\\SheafBatchPrintRes.dll";
+    return win32test::ExecutableFolder() + locale + L"\\SheafBatchPrintRes.dll";
 }
 
-std::string Narrow(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
+using win32test::Narrow;
 
 class Module {
   public:
@@ -234,17 +224,9 @@ Window CreateHidden(const Module& module, int dialog, HWND parent = nullptr) {
         CreateDialogParamW(module.get(), MAKEINTRESOURCEW(dialog), parent, QuietDialogProc, 0));
 }
 
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[2048] = {};
-    int n = GetWindowTextW(window, buffer, 2048);
-    return std::wstring(buffer, static_cast<size_t>(n));
-}
+using win32test::WindowText;
 
-std::wstring ClassOf(HWND window) {
-    wchar_t buffer[256] = {};
-    GetClassNameW(window, buffer, 256);
-    return buffer;
-}
+using win32test::ClassOf;
 
 LONG Style(HWND window) { return GetWindowLongW(window, GWL_STYLE); }
 

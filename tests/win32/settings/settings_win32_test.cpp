@@ -165,7 +165,7 @@ TEST_F(LocaleWin32Test, ALocaleThatDoesNotFitWithItsTerminatorIsMissing) {
                          static_cast<DWORD>(c.units.size() * sizeof(wchar_t)));
         ::RegCloseKey(key);
         EXPECT_EQ(GetLocaleName(real.registry, L"Plansight"), c.expected)
-            << std::string(c.units.begin(), c.units.end());
+            << win32test::Narrow(c.units);
     }
 }
 

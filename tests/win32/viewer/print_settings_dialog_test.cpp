@@ -107,15 +107,7 @@ HWND OwnedBox(HWND dialog) {
 
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
-template <typename Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
+using win32test::WaitUntil;
 
 class PrintSettingsDialogTest : public ::testing::Test {
   protected:

@@ -11,9 +11,12 @@
 #include "platform/win32/com_types.h"
 #include "ui/control_container.h"
 #include "viewer_test_support.h"
+#include "win32/registry_values.h"
 #include "win32_test_support.h"
 
 namespace {
+
+using win32test::StringValue;
 
 using viewertest::CDocumentFolder;
 using viewertest::CTestPage;
@@ -24,15 +27,6 @@ std::wstring ClassKey() {
     wchar_t text[40] = {};
     ::StringFromGUID2(CLSID_MeridanViewer, text, 40);
     return std::wstring(L"Software\\Classes\\CLSID\\") + text;
-}
-
-std::optional<std::wstring> StringValue(HKEY root, const std::wstring& key, const wchar_t* name) {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof(buffer) - sizeof(wchar_t);
-    if (::RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(buffer);
 }
 
 TEST(ViewerControlRegistrationTest, RegistersPerUserAndUnregistersAgain) {

@@ -13,9 +13,12 @@
 #include "SheafViewerControl.h"
 #include "platform/win32/com_types.h"
 #include "viewer_control/registration.h"
+#include "win32/registry_values.h"
 #include "win32_test_support.h"
 
 namespace {
+
+using win32test::StringValue;
 
 std::wstring ControlPath() { return win32test::ExecutableFolder() + L"SheafMeridanViewer.dll"; }
 
@@ -69,15 +72,6 @@ std::wstring ClassIdText() {
 
 const std::wstring kClassKey = L"Software\\Classes\\CLSID\\" + ClassIdText();
 const std::wstring kProgIdKey = std::wstring(L"Software\\Classes\\") + kMeridanViewerProgId;
-
-std::optional<std::wstring> StringValue(HKEY root, const std::wstring& key, const wchar_t* name) {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof(buffer) - sizeof(wchar_t);
-    if (::RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(buffer);
-}
 
 bool KeyExists(HKEY root, const std::wstring& key) {
     HKEY opened = nullptr;

@@ -25,6 +25,8 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
+#include "win32/message_pump.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
 
@@ -36,18 +38,7 @@ using Labels = std::vector<std::wstring>;
 constexpr CLSID kNoSuchControl = {
     0x3b8e41c7, 0x6a2d, 0x4f05, {0x8c, 0x91, 0x5e, 0x0a, 0x27, 0xd4, 0x63, 0x1f}};
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(HINSTANCE module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        const wchar_t* text = nullptr;
-        const int length = ::LoadStringW(module_, id, reinterpret_cast<LPWSTR>(&text), 0);
-        return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-    }
-
-  private:
-    HINSTANCE module_;
-};
+using win32test::ModuleStrings;
 
 // Files and folders the test makes, removed again in reverse order.
 class MadeFiles {
@@ -127,17 +118,7 @@ class FolderTreePageTest : public ::testing::Test {
     // Pumps messages until the condition holds, for at most a generous time.
     static bool WaitFor(const std::function<bool()>& condition,
                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() >= until) return false;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return win32test::PumpUntil(condition, limit);
     }
 
     // The node reached from the root through the children of these labels.

@@ -8,6 +8,7 @@
 
 #include "interface/win32_platform.h"
 #include "native/platform/name_order_cases.h"
+#include "native/wizard/tree_labels.h"
 #include "settings/resource_ids.h"
 #include "wizard/fake/fake_tree.h"
 #include "wizard/folder_tree_model.h"
@@ -15,24 +16,6 @@
 namespace {
 
 using Labels = std::vector<std::wstring>;
-
-class TreeLabels : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned id) override {
-        switch (id) {
-            case IDS_TREE_DESKTOP:
-                return L"Desktop";
-            case IDS_TREE_DOCUMENTS:
-                return L"Documents";
-            case IDS_TREE_COMPUTER:
-                return L"Computer";
-            case IDS_TREE_NETWORK:
-                return L"Network";
-            default:
-                return {};
-        }
-    }
-};
 
 // The model on the platform the module runs on; the tree is in memory, its
 // expand and collapse announcements reach the model as the page forwards

@@ -19,6 +19,7 @@
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
+#include "win32/message_pump.h"
 #include "win32_test_support.h"
 #include "wizard/win32/ms_tree_ctrl.h"
 
@@ -103,13 +104,7 @@ class MSTreeCtrlTest : public ::testing::Test {
     }
     // Handles every message queued for this thread, and what their handlers
     // queue in turn.
-    static void Pump() {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
+    static void Pump() { EXPECT_TRUE(win32test::PumpPending()) << "the message queue ran empty"; }
     LPARAM PointOn(TreeItem item, int dx = 0) {
         // The item goes in where the rectangle comes out.
         RECT rect{};

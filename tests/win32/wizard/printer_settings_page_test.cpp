@@ -20,6 +20,8 @@
 #include "ui/list_view.h"
 #include "ui/module_state.h"
 #include "viewer/viewer_test_support.h"
+#include "win32/message_pump.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/settings_summary.h"
 #include "wizard/win32/sheaf_printer_settings_dlg.h"
@@ -33,17 +35,7 @@ using namespace std::chrono_literals;
 constexpr CLSID kNoSuchControl = {
     0x5e1f0b2a, 0x44d1, 0x4c59, {0x9a, 0x61, 0x0d, 0x3b, 0x7e, 0x52, 0x11, 0x90}};
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(ModuleHandle module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        return info_.LoadResourceString(module_, id);
-    }
-
-  private:
-    Win32ModuleInfo info_;
-    ModuleHandle module_;
-};
+using win32test::ModuleStrings;
 
 class RecordOwner : public ISharedRecordOwner {
   public:
@@ -65,13 +57,7 @@ class RecordOwner : public ISharedRecordOwner {
 
 // Handles every message queued for this thread, and what their handlers
 // queue in turn.
-void PumpPending() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
+void PumpPending() { EXPECT_TRUE(win32test::PumpPending()) << "the message queue ran empty"; }
 
 class PrinterSettingsPageTest : public ::testing::Test {
   protected:

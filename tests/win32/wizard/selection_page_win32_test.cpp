@@ -24,6 +24,8 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
+#include "win32/message_pump.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
 #include "wizard/wizard_messages.h"
@@ -35,18 +37,7 @@ constexpr wchar_t kCaption[] = L"Selection page test";
 constexpr CLSID kNoSuchControl = {
     0x5d1f0e2a, 0x41b7, 0x4c3e, {0x9a, 0x10, 0x2f, 0x6b, 0x7e, 0x31, 0x0c, 0x55}};
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(HINSTANCE module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        const wchar_t* text = nullptr;
-        const int length = ::LoadStringW(module_, id, reinterpret_cast<LPWSTR>(&text), 0);
-        return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-    }
-
-  private:
-    HINSTANCE module_;
-};
+using win32test::ModuleStrings;
 
 // Answers every message box with the test's caption with OK, in turn, and
 // keeps their texts.
@@ -124,16 +115,7 @@ class SelectionPageTest : public ::testing::Test {
     HWND Control(int id) const { return ::GetDlgItem(page_->GetSafeHwnd(), id); }
     // Dispatches what is queued for this thread's windows; false when the
     // queue does not run empty in time.
-    static bool PumpUntilIdle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    static bool PumpUntilIdle() { return win32test::PumpPending(); }
     // A click on row of the job list with the Ctrl key held, as the user
     // makes it to add a row to the selection.
     void CtrlClickRow(int row) {

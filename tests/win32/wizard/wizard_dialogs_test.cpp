@@ -17,6 +17,7 @@
 #include "settings/printing_key.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
+#include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_main_dlg.h"
 #include "wizard/win32/sheaf_page_dlg.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-class ModuleStrings : public IResourceStrings {
-  public:
-    explicit ModuleStrings(ModuleHandle module) : module_(module) {}
-    std::wstring ResourceString(unsigned id) override {
-        return info_.LoadResourceString(module_, id);
-    }
-
-  private:
-    Win32ModuleInfo info_;
-    ModuleHandle module_;
-};
+using win32test::ModuleStrings;
 
 // A job that was never saved and has no entries: nothing to compare or load.
 class EmptyJobFile : public IJobFileOperations, public IJobFileLoader {
