@@ -37,6 +37,13 @@ QUEUE = "OfficePlotter"
 WAIT_SECONDS = 90
 
 
+STARTED = time.monotonic()
+
+
+def say(text):
+    print("[%5.1f s] %s" % (time.monotonic() - STARTED, text), flush=True)
+
+
 class Failure(Exception):
     pass
 
@@ -84,6 +91,7 @@ class PrintServer:
         self.script = script
 
     def command(self, what):
+        say("print server: " + what)
         run = subprocess.run([self.script, "--print-server", what], stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         check(run.returncode == 0, "cups-env --print-server %s failed (%d): %s"
@@ -194,12 +202,13 @@ def in_job_order(server, pdf_folder, bin_folder, samples):
     check(before == 0, "the server's PDF folder is not empty: %s" % server_pdfs(pdf_folder))
     run = Run(bin_folder, samples, "InJobOrder")
     code = run.start().wait(timeout=WAIT_SECONDS)
+    say("the instance ended with %d" % code)
     check(code == 0, "the instance ended with %d:\n%s" % (code, run.log()))
     run.check_log()
     pdfs = whole_pdfs(pdf_folder, len(DOCUMENTS))
     wait_for("the workstation to hand every job on", lambda: not workstation_jobs())
     check_job_order(server_pdfs(pdf_folder), pdf_folder)
-    print("InJobOrder: %s" % [name for _, name, _ in pdfs])
+    say("the server printed %s" % [name for _, name, _ in pdfs])
 
 
 def server_away_and_back(server, pdf_folder, bin_folder, samples):
@@ -211,11 +220,12 @@ def server_away_and_back(server, pdf_folder, bin_folder, samples):
              lambda: len(lpstat(server_address, "-W", "completed", "-o").splitlines()) >= 2)
     server.command("down")
     away = server_pdfs(pdf_folder)
-    print("ServerAwayAndBack: the server went away with %s" % [n for _, n, _ in away])
+    say("the server went away with %s" % [n for _, n, _ in away])
     # The second document done, the third at most begun: the workstation
     # holds the rest while its queue retries.
     check(2 <= len(away) <= 3, "the server printed %s before it went away" % away)
     code = process.wait(timeout=WAIT_SECONDS)
+    say("the instance ended with %d" % code)
     check(code == 0, "the instance ended with %d while the server was away:\n%s"
           % (code, run.log()))
     log = run.check_log()
@@ -232,7 +242,7 @@ def server_away_and_back(server, pdf_folder, bin_folder, samples):
     wait_for("the workstation to hand every job on", lambda: not workstation_jobs())
     wait_for("the server to print every job", lambda: not lpstat(server_address, "-o").strip())
     check_job_order(server_pdfs(pdf_folder), pdf_folder)
-    print("ServerAwayAndBack: %s" % [name for _, name, _ in pdfs])
+    say("the server printed %s" % [name for _, name, _ in pdfs])
 
 
 def main():
@@ -265,7 +275,7 @@ def main():
         except Failure as failure:
             print("FAILED %s: %s" % (test, failure), file=sys.stderr)
             return 1
-    print("PASSED %s" % test)
+    say("PASSED %s" % test)
     return 0
 
 
