@@ -7,12 +7,15 @@ sees, reaches it through its queue OfficePlotter over IPP. The real printing
 instance (SheafViewerDemo.exe /print <job>) prints jobs of five documents to
 OfficePlotter under Wine:
 
-  InJobOrder         with the server up throughout: five PDFs on the server
-                     side, in job order, each once.
+  InJobOrder         with the server up throughout: a PDF per document on
+                     the server side, in job order, each once.
   ServerAwayAndBack  the server stopped after the second document: the
                      workstation keeps the rest, the instance ends with exit
                      code 0 and a log that reports nothing as failed; the
                      server started again prints what was queued, none twice.
+  ServerAwayFromTheStart  the server away before the job: the workstation's
+                     queue finds it away and tries again (its error policy)
+                     until it is back; nothing is lost.
 
 Run by ctest within scripts/with-test-env, as root (the server's daemon
 runs as root, as the spooler's does):
@@ -146,7 +149,8 @@ def title_of(name):
 
 
 class Run:
-    def __init__(self, bin_folder, samples, name):
+    def __init__(self, bin_folder, samples, name, documents=DOCUMENTS):
+        self.documents = documents
         self.bin = bin_folder
         self.samples = samples
         # A folder with a space, as users have them; empty for every run.
@@ -156,7 +160,7 @@ class Run:
         self.job = os.path.join(self.folder, "office week.bpj")
         with open(self.job, "w", encoding="utf-8") as out:
             out.write("<configuration_file>")
-            for document in DOCUMENTS:
+            for document in documents:
                 out.write(entry(os.path.join(samples, document)))
             out.write("</configuration_file>\n")
 
@@ -176,8 +180,8 @@ class Run:
         """Every document printed on OfficePlotter, none failed."""
         log = self.log()
         lines = re.findall(r"^(\d+)\. (.*) - (.*)$", log, re.M)
-        check(len(lines) == len(DOCUMENTS), "the log has no line per document:\n" + log)
-        for (number, path, outcome), document in zip(lines, DOCUMENTS):
+        check(len(lines) == len(self.documents), "the log has no line per document:\n" + log)
+        for (number, path, outcome), document in zip(lines, self.documents):
             check(path.endswith("\\" + document), "line %s names %s:\n%s" % (number, path, log))
             check(outcome.startswith("printed on %s," % QUEUE) or
                   outcome.startswith("printed, not confirmed by the spooler (%s," % QUEUE),
@@ -189,25 +193,53 @@ class Run:
         return log
 
 
-def check_job_order(pdfs, folder):
+def check_job_order(pdfs, folder, documents=DOCUMENTS):
     names = [name for _, name, _ in pdfs]
     titles = [title_of(name) for name in names]
-    check(titles == DOCUMENTS,
+    check(titles == documents,
           "the server printed %s, not each document once in job order (%s)"
           % (names, folder))
 
 
 def in_job_order(server, pdf_folder, bin_folder, samples):
-    before = len(server_pdfs(pdf_folder))
-    check(before == 0, "the server's PDF folder is not empty: %s" % server_pdfs(pdf_folder))
-    run = Run(bin_folder, samples, "InJobOrder")
+    documents = DOCUMENTS[:3]
+    check(not server_pdfs(pdf_folder), "the server's PDF folder is not empty: %s"
+          % server_pdfs(pdf_folder))
+    run = Run(bin_folder, samples, "InJobOrder", documents)
     code = run.start().wait(timeout=WAIT_SECONDS)
     say("the instance ended with %d" % code)
     check(code == 0, "the instance ended with %d:\n%s" % (code, run.log()))
     run.check_log()
-    pdfs = whole_pdfs(pdf_folder, len(DOCUMENTS))
+    pdfs = whole_pdfs(pdf_folder, len(documents))
     wait_for("the workstation to hand every job on", lambda: not workstation_jobs())
-    check_job_order(server_pdfs(pdf_folder), pdf_folder)
+    check_job_order(server_pdfs(pdf_folder), pdf_folder, documents)
+    say("the server printed %s" % [name for _, name, _ in pdfs])
+
+
+def server_away_from_the_start(server, pdf_folder, bin_folder, samples):
+    """The server away before the job: the workstation's queue tries, fails,
+    and tries again until the server is back (its error policy)."""
+    documents = DOCUMENTS[3:]
+    server.command("down")
+    run = Run(bin_folder, samples, "ServerAwayFromTheStart", documents)
+    code = run.start().wait(timeout=WAIT_SECONDS)
+    say("the instance ended with %d" % code)
+    check(code == 0, "the instance ended with %d:\n%s" % (code, run.log()))
+    run.check_log()
+    # The backend gives up a connection after a second: then the queue
+    # decides what becomes of the job.
+    wait_for("the workstation to give up a try on the server",
+             lambda: "not responding" in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE))
+    say("the workstation found the server away")
+    wait_for("the workstation to try again",
+             lambda: "not responding" not in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE))
+    held = workstation_jobs()
+    check(len(held) == len(documents), "the workstation holds %s, not every document" % held)
+    check(not server_pdfs(pdf_folder), "the server printed while it was away")
+    server.command("up")
+    pdfs = whole_pdfs(pdf_folder, len(documents))
+    wait_for("the workstation to hand every job on", lambda: not workstation_jobs())
+    check_job_order(server_pdfs(pdf_folder), pdf_folder, documents)
     say("the server printed %s" % [name for _, name, _ in pdfs])
 
 
@@ -230,8 +262,11 @@ def server_away_and_back(server, pdf_folder, bin_folder, samples):
           % (code, run.log()))
     log = run.check_log()
     print(log)
+    # The workstation's backend still waits for the server to confirm the
+    # document it handed on last; the rest is queued behind it.
+    unprinted = len(DOCUMENTS) - len(away)
     held = workstation_jobs()
-    check(len(held) >= len(DOCUMENTS) - len(away),
+    check(len(held) >= unprinted,
           "the workstation holds %s, not the documents the server has not printed" % held)
     check(len(server_pdfs(pdf_folder)) == len(away), "the server printed while it was away")
 
@@ -253,7 +288,8 @@ def main():
     # The build gives the samples' folder as Wine sees it.
     if re.match(r"^[Zz]:[/\\]", samples):
         samples = samples[2:].replace("\\", "/")
-    tests = {"InJobOrder": in_job_order, "ServerAwayAndBack": server_away_and_back}
+    tests = {"InJobOrder": in_job_order, "ServerAwayAndBack": server_away_and_back,
+             "ServerAwayFromTheStart": server_away_from_the_start}
     if test not in tests:
         print("no test %s; the tests: %s" % (test, ", ".join(tests)), file=sys.stderr)
         return 2
