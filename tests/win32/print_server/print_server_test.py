@@ -231,8 +231,9 @@ def server_away_from_the_start(server, pdf_folder, bin_folder, samples):
     wait_for("the workstation to give up a try on the server",
              lambda: "not responding" in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE))
     say("the workstation found the server away")
-    wait_for("the workstation to try again",
-             lambda: "not responding" not in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE))
+    wait_for("the workstation to try again (or to drop a job)",
+             lambda: "not responding" not in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE) or
+             len(workstation_jobs()) < len(documents))
     held = workstation_jobs()
     check(len(held) == len(documents), "the workstation holds %s, not every document" % held)
     check(not server_pdfs(pdf_folder), "the server printed while it was away")
