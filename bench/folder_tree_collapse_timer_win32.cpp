@@ -24,7 +24,11 @@
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
+#include "win32_timer.h"
 #include "wizard/win32/sheaf_selection_dlg.h"
+
+using benchtimer::Now;
+using benchtimer::Times;
 
 namespace {
 
@@ -32,23 +36,6 @@ constexpr int kRuns = 5;
 // A class nobody registered: the page runs without a viewer control.
 constexpr CLSID kNoSuchControl = {
     0x7c2a90d4, 0x15e3, 0x4b68, {0xa4, 0x0f, 0x93, 0x2d, 0x5b, 0x61, 0xe8, 0x07}};
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-struct Times {
-    std::vector<double> runs;
-    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-    double Median() const {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
 
 class ModuleStrings : public IResourceStrings {
   public:

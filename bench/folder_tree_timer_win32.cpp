@@ -15,29 +15,16 @@
 #include <vector>
 
 #include "interface/win32_platform.h"
+#include "win32_timer.h"
 #include "wizard/fake/fake_tree.h"
 #include "wizard/folder_tree_model.h"
+
+using benchtimer::Now;
+using benchtimer::Times;
 
 namespace {
 
 constexpr int kEntries = 47000;
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-struct Times {
-    std::vector<double> runs;
-    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-    double Median() const {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
 
 class NoStrings : public IResourceStrings {
   public:

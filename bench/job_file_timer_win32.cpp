@@ -13,26 +13,12 @@
 #include "jobfile/job_file.h"
 #include "platform/fake/fake_message_boxes.h"
 #include "platform/win32/win32_xml_documents.h"
+#include "win32_timer.h"
+
+using benchtimer::Now;
+using benchtimer::Times;
 
 namespace {
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-// Run times in seconds, for their minimum and median.
-struct Times {
-    std::vector<double> runs;
-    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-    double Median() const {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
 
 // MSXML alone: the file's text in, the document written to memory, the bytes
 // into a file, as the job's are.

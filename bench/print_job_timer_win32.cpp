@@ -27,17 +27,14 @@
 #include "sheaf/sheaf_renderer.h"
 #include "sheaf/win32/sheaf_gdi_canvas.h"
 #include "sheaf_samples/sheaf_samples.h"
+#include "win32_timer.h"
+
+using benchtimer::Now;
+using benchtimer::Times;
 
 namespace {
 
 constexpr int kDocuments = 100;
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 class NoStrings : public IResourceStrings {
   public:
@@ -82,16 +79,6 @@ bool BarePrint(const std::wstring& printer, const std::vector<SheafDocument>& do
     }
     return true;
 }
-
-struct Times {
-    std::vector<double> runs;
-    double Min() const { return *std::min_element(runs.begin(), runs.end()); }
-    double Median() const {
-        std::vector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
 
 }  // namespace
 
