@@ -42,7 +42,12 @@ esac
 [ -f "$setup" ] || fail "no setup program $setup (Installer.BuildsTheSetupProgramAndTheKit makes it)"
 
 started_prefix=
-cleanup() { [ -n "$started_prefix" ] && WINEPREFIX=$started_prefix wineserver -k >/dev/null 2>&1 || true; }
+xvfb=""
+cleanup() {
+  [ -n "$started_prefix" ] && WINEPREFIX=$started_prefix wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  true
+}
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
@@ -59,6 +64,22 @@ else
 fi
 unset LC_ALL LC_MESSAGES LC_CTYPE LANGUAGE
 export LANG=$unix_locale
+
+# A display of this test's own (with the run's cookie): on the test
+# environment's display, windows of the tests running beside this one would
+# lie over the pages in the screenshots.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+: >"$here/xvfb.display"
+"$repo/scripts/lib/unlocked" Xvfb -displayfd 3 -auth "${XAUTHORITY:?the test environment sets XAUTHORITY}" \
+  -screen 0 1024x768x24 -nolisten tcp 3>"$here/xvfb.display" >"$here/xvfb.log" 2>&1 </dev/null &
+xvfb=$!
+for _ in $(seq 1 600); do
+  [ -s "$here/xvfb.display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$here/xvfb.display" ] || fail "no display of the test's own (see $here/xvfb.log)"
+export DISPLAY=":$(tr -d '[:space:]' <"$here/xvfb.display")"
 
 # A fresh prefix of this test's own; Wine's output goes to a log, never to a
 # pipe (its background processes would hold the pipe open).
