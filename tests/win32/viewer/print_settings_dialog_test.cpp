@@ -2,10 +2,9 @@
 // settings page shows it, driven by messages from a second thread: it opens
 // on the settings written into the shared record, offers the spooler's
 // printers and "Publish to PDF" with the chosen one's papers, and hands a
-// changed printer,
-// paper, orientation and copies back through SetBatchPrintProp into the
-// shared record. Cancel hands nothing back, and without a record the user is
-// told so.
+// changed printer, paper, orientation and copies back through
+// SetBatchPrintProp into the shared record. Cancel hands nothing back, and
+// without a record the user is told so.
 #include <gtest/gtest.h>
 
 #include <atomic>
