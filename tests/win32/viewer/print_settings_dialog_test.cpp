@@ -399,6 +399,7 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
     ASSERT_TRUE(records.store(&start));
     std::wstring startPaper, chosen, paperAfterSwitch, sizeText;
     std::vector<std::wstring> papers;
+    std::vector<int> disabled;
     bool captured = false;
     const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
         startPaper = ComboText(dialog, IDC_PAPER);
@@ -408,12 +409,19 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
         chosen = ComboText(dialog, IDC_PRINTER);
         papers = ComboItems(dialog, IDC_PAPER);
         paperAfterSwitch = ComboText(dialog, IDC_PAPER);
+        for (int id : {IDC_PAPER, IDC_USE_SHEAF_PAPER, IDC_PORTRAIT, IDC_LANDSCAPE, IDC_SHEET_COLOR,
+                       IDC_MARKUP_COLOR, IDC_FIT_TO_PAPER, IDC_SCALE, IDC_SCALE_VALUE,
+                       IDC_ALIGNMENT, IDC_COPIES, IDC_COLLATE, IDC_REVERSE_ORDER, IDC_RANGE_ALL,
+                       IDC_RANGE_TEXT, IDC_RANGE, IDC_PRINT_AS_IMAGE})
+            if (!::IsWindowEnabled(::GetDlgItem(dialog, id))) disabled.push_back(id);
         Choose(dialog, IDC_PAPER, L"A3");
         sizeText = Text(::GetDlgItem(dialog, IDC_PAPER_SIZE));
         ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
         ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(L"2"));
         SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.bmp", captured);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_REVERSE_ORDER), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_USE_SHEAF_PAPER), BM_CLICK, 0, 0);
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
     ASSERT_EQ(failure, "");
@@ -424,6 +432,7 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
     EXPECT_EQ(papers, StandardPaperNames());
     EXPECT_EQ(paperAfterSwitch, L"A4") << "a paper the table lacks gives way to A4";
     EXPECT_EQ(sizeText, L"297.0 x 420.0 mm");
+    EXPECT_EQ(disabled, std::vector<int>{}) << "every setting stays available";
 
     EXPECT_TRUE(records.takeReceived());
     const CBatchPrintProp* record = records.record();
@@ -449,6 +458,8 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
     EXPECT_EQ(c.pageRange, 2);
     ASSERT_NE(c.printRangeStr, nullptr);
     EXPECT_STREQ(c.printRangeStr, L"1-2");
+    EXPECT_TRUE(c.reverseOrder);
+    EXPECT_TRUE(c.useSheafPaperSize);
 }
 
 TEST_F(PrintSettingsDialogTest, ReopensOnPublishToPdfAndKeepsThePaperAcrossPrinters) {
