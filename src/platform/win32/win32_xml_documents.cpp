@@ -20,21 +20,6 @@ namespace {
 constexpr IID kIidXmlDomDocument2 = {
     0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
-// COM for the life of one document. A thread that already runs COM in
-// another model keeps it; the document then works in that model.
-class ComApartment {
-  public:
-    ComApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(hr_)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    HRESULT hr_;
-};
-
 bool SetBoolProperty(IXMLDOMDocument2* doc, const wchar_t* name, bool value) {
     BString property{std::wstring(name)};
     VARIANT v;
@@ -163,7 +148,8 @@ class Win32XmlDocument : public IXmlDocument {
     }
 
   private:
-    // Declared first, so COM outlives every interface below.
+    // COM for the life of the document. Declared first, so it outlives
+    // every interface below.
     ComApartment apartment_;
     ComPtr<IXMLDOMDocument> doc_;
     std::deque<Win32XmlElement> elements_;
