@@ -19,6 +19,7 @@
 
 #include "contract/publish_to_pdf.h"
 #include "cups_report.h"
+#include "e2e/screenshot.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_printing.h"
@@ -306,7 +307,7 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
         std::error_code ignored;
         std::filesystem::create_directories(shots, ignored);
         captured =
-            viewertest::CaptureWindow(dialog, (shots / L"print_settings_dialog.bmp").wstring());
+            e2e::ShootWindows({dialog}, (shots / L"print_settings_dialog.png").wstring()).saved;
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
     ASSERT_EQ(failure, "");
@@ -390,7 +391,7 @@ void SaveScreenshot(HWND dialog, const wchar_t* name, bool& captured) {
     const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
     std::error_code ignored;
     std::filesystem::create_directories(shots, ignored);
-    captured = viewertest::CaptureWindow(dialog, (shots / name).wstring());
+    captured = e2e::ShootWindows({dialog}, (shots / name).wstring()).saved;
 }
 
 TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn) {
@@ -419,7 +420,7 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
         ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
         ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(L"2"));
-        SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.bmp", captured);
+        SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.png", captured);
         ::SendMessageW(::GetDlgItem(dialog, IDC_REVERSE_ORDER), BM_CLICK, 0, 0);
         ::SendMessageW(::GetDlgItem(dialog, IDC_USE_SHEAF_PAPER), BM_CLICK, 0, 0);
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
