@@ -192,6 +192,7 @@ struct SequenceCase {
     bool collate;
     bool reverse;
     std::vector<Size> pages;
+    friend void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PublishSequenceTest : public PublishTest,
@@ -234,6 +235,7 @@ struct PaperCase {
     std::int32_t orientation;
     double sheetWidth, sheetHeight;  // millimetres
     Size page;
+    friend void PrintTo(const PaperCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PublishPaperTest : public PublishTest, public ::testing::WithParamInterface<PaperCase> {};
@@ -360,6 +362,7 @@ struct BreakCase {
     bool failMove;
     bool heavy;             // documents large enough to be written mid-way
     const wchar_t* reason;  // in every published document's line
+    friend void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PublishBreakTest : public PublishTest, public ::testing::WithParamInterface<BreakCase> {};
@@ -456,6 +459,7 @@ TEST_F(PublishTest, WithoutAWayToWriteFilesEveryPublishedDocumentFails) {
 struct StopCase {
     const char* name;
     int check;
+    friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PublishStopTest : public PublishTest, public ::testing::WithParamInterface<StopCase> {};
