@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "contract/publish_to_pdf.h"
+#include "model/print_copies.h"
 #include "native/print_job/print_job_fixture.h"
 
 using ::testing::ElementsAre;
@@ -498,3 +499,36 @@ INSTANTIATE_TEST_SUITE_P(Stops, PublishStopTest,
                                            StopCase{"BeforeTheSecond", 4},
                                            StopCase{"OnTheLastPage", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PublishTest, CentredInThePrinterMarginsIsCentredOnThePaper) {
+    // Drawn at half size, so the alignment moves the sheet on the page.
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafOfPapers({{210, 297}}));
+    CBatchPrintProp& entry = AddPublished(kDocs, L"a.sheaf");
+    entry.common.fitToPaper = false;
+    entry.common.printToScale = 50;
+    const auto publishedWith = [&](std::int32_t alignment) {
+        job.jobEntries.At(0).common.printAlignment = alignment;
+        WriteJob();
+        return fs.Contents(Run().pdfPath).value_or("none");
+    };
+
+    const std::string onPaper = publishedWith(kSheafAlignCentreOnPaper);
+    const std::string inMargins = publishedWith(kSheafAlignCentreInMargins);
+    const std::string upperLeft = publishedWith(kSheafAlignUpperLeft);
+
+    EXPECT_EQ(inMargins, onPaper);
+    EXPECT_NE(upperLeft, onPaper);
+}
+
+TEST_F(PublishTest, CopiesAreCutAtThePrintersLimitAndTheLogSaysSo) {
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafBytes(1));
+    AddPublished(kDocs, L"a.sheaf").common.copies = kMaxPrintCopies + 1;
+    WriteJob();
+
+    const PrintJobResult result = Run();
+
+    EXPECT_EQ(PdfPages().size(), static_cast<std::size_t>(kMaxPrintCopies));
+    EXPECT_EQ(result.exitCode, kPrintExitSomeFailed);
+    EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\a.sheaf - published into the PDF, 999 pages; "
+                                     L"only 999 of the 1000 copies asked were published"));
+}
