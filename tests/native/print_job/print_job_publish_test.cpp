@@ -532,3 +532,23 @@ TEST_F(PublishTest, CopiesAreCutAtThePrintersLimitAndTheLogSaysSo) {
     EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\a.sheaf - published into the PDF, 999 pages; "
                                      L"only 999 of the 1000 copies asked were published"));
 }
+
+TEST_F(PublishTest, AJobPastTheWritersPageLimitPublishesNothing) {
+    // 101 sheets in 999 copies: more pages than one PDF holds.
+    fs.AddFile(L"C:\\Plans\\catalogue.sheaf", SheafBytes(101));
+    fs.AddFile(L"C:\\Plans\\b.sheaf", SheafBytes(1));
+    AddPublished(kDocs, L"b.sheaf");
+    AddPublished(kDocs, L"catalogue.sheaf").common.copies = kMaxPrintCopies;
+    WriteJob();
+
+    const PrintJobResult result = Run();
+
+    EXPECT_TRUE(result.pdfPath.empty());
+    EXPECT_THAT(FilesIn(fs, L"C:\\Jobs"),
+                ElementsAre(L"week.bpj", L"week.failed.bpj", L"week.log"));
+    const std::wstring reason =
+        L"failed: not published, the PDF could not be completed (the PDF file would have more "
+        L"than 100000 pages)";
+    EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\b.sheaf - " + reason));
+    EXPECT_THAT(LogText(), HasSubstr(L"2. C:\\Plans\\catalogue.sheaf - " + reason));
+}
