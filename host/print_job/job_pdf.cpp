@@ -1,7 +1,7 @@
 #include "print_job/job_pdf.h"
 
+#include "papers/standard_papers.h"
 #include "pdf/sheaf_pdf_sink.h"
-#include "print_job/standard_papers.h"
 
 class CJobPdf::CFileSink : public ISheafPdfSink {
   public:
@@ -115,11 +115,10 @@ SheafPdfPaper PdfPaperFor(const PageSetup& setup) {
     if (setup.paperWidth > 0 && setup.paperHeight > 0) {
         paper.width = setup.paperWidth;
         paper.height = setup.paperHeight;
-    } else if (const auto byId =
-                   setup.paperId > 0 ? StandardPaperById(setup.paperId) : std::nullopt) {
+    } else if (const StandardPaper* byId = StandardPaperById(setup.paperId)) {
         paper.width = byId->width;
         paper.height = byId->height;
-    } else if (const auto byName = StandardPaperByName(setup.paperName)) {
+    } else if (const StandardPaper* byName = StandardPaperByName(setup.paperName)) {
         paper.width = byName->width;
         paper.height = byName->height;
     }

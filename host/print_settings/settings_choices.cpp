@@ -1,7 +1,7 @@
 #include "print_settings/settings_choices.h"
 
 #include "contract/publish_to_pdf.h"
-#include "print_settings/standard_papers.h"
+#include "papers/standard_papers.h"
 
 namespace {
 

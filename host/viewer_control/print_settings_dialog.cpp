@@ -21,7 +21,7 @@
 #include "platform/win32/win32_registry.h"
 #include "print_settings/record_image.h"
 #include "print_settings/settings_choices.h"
-#include "print_settings/standard_papers.h"
+#include "papers/standard_papers.h"
 #include "settings/printing_key.h"
 #include "sheaf/sheaf_color_mode.h"
 #include "sheaf/sheaf_limits.h"

@@ -3,7 +3,7 @@
 
 #include "contract/publish_to_pdf.h"
 #include "print_settings/settings_choices.h"
-#include "print_settings/standard_papers.h"
+#include "papers/standard_papers.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_printing.h"
-#include "print_settings/standard_papers.h"
+#include "papers/standard_papers.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
 #include "viewer_control/print_settings_dialog.h"
 #include "viewer_control/print_settings_ids.h"

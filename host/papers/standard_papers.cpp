@@ -1,21 +1,30 @@
-#include "print_settings/standard_papers.h"
+#include "papers/standard_papers.h"
 
 #include <array>
+
+#include "contract/ordinal_case.h"
 
 namespace {
 
 // The platform's paper identifiers for the sizes that have one.
 constexpr std::int16_t kLetter = 1;
 constexpr std::int16_t kTabloid = 3;
+constexpr std::int16_t kLedger = 4;
 constexpr std::int16_t kLegal = 5;
+constexpr std::int16_t kStatement = 6;
+constexpr std::int16_t kExecutive = 7;
 constexpr std::int16_t kA3 = 8;
 constexpr std::int16_t kA4 = 9;
 constexpr std::int16_t kA5 = 11;
+constexpr std::int16_t kJisB4 = 12;
+constexpr std::int16_t kJisB5 = 13;
+constexpr std::int16_t kFolio = 14;
 constexpr std::int16_t kAnsiC = 24;
 constexpr std::int16_t kAnsiD = 25;
 constexpr std::int16_t kAnsiE = 26;
 constexpr std::int16_t kIsoB4 = 42;
 constexpr std::int16_t kA2 = 66;
+constexpr std::int16_t kA6 = 70;
 constexpr std::int16_t kNone = 0;
 
 static_assert(kA4 == kStandardPaperDefaultId);
@@ -31,11 +40,19 @@ constexpr std::array kPapers = {
     StandardPaper{kA3, L"A3", 2970, 4200},
     StandardPaper{kA4, L"A4", 2100, 2970},
     StandardPaper{kA5, L"A5", 1480, 2100},
+    StandardPaper{kA6, L"A6", 1050, 1480},
     StandardPaper{kIsoB4, L"B4", 2500, 3530},
     StandardPaper{kNone, L"B5", 1760, 2500},
+    StandardPaper{kJisB4, L"B4 (JIS)", 2570, 3640},
+    StandardPaper{kJisB5, L"B5 (JIS)", 1820, 2570},
     StandardPaper{kLetter, L"Letter", Inches(8.5), Inches(11)},
     StandardPaper{kLegal, L"Legal", Inches(8.5), Inches(14)},
     StandardPaper{kTabloid, L"Tabloid", Inches(11), Inches(17)},
+    // Tabloid turned: the orientation says which way it lies.
+    StandardPaper{kLedger, L"Ledger", Inches(11), Inches(17)},
+    StandardPaper{kStatement, L"Statement", Inches(5.5), Inches(8.5)},
+    StandardPaper{kExecutive, L"Executive", Inches(7.25), Inches(10.5)},
+    StandardPaper{kFolio, L"Folio", Inches(8.5), Inches(13)},
     StandardPaper{kAnsiC, L"ANSI C", Inches(17), Inches(22)},
     StandardPaper{kAnsiD, L"ANSI D", Inches(22), Inches(34)},
     StandardPaper{kAnsiE, L"ANSI E", Inches(34), Inches(44)},
@@ -49,3 +66,16 @@ constexpr std::array kPapers = {
 }  // namespace
 
 std::span<const StandardPaper> StandardPapers() { return kPapers; }
+
+const StandardPaper* StandardPaperById(std::int16_t id) {
+    if (id <= 0) return nullptr;
+    for (const StandardPaper& paper : kPapers)
+        if (paper.id == id) return &paper;
+    return nullptr;
+}
+
+const StandardPaper* StandardPaperByName(std::wstring_view name) {
+    for (const StandardPaper& paper : kPapers)
+        if (SameIgnoringCase(name, paper.name)) return &paper;
+    return nullptr;
+}
