@@ -7,6 +7,7 @@
 
 #include "contract/default_job_folder.h"
 #include "executable_folder.h"
+#include "platform/win32/com_types.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
@@ -94,24 +95,11 @@ void SayOnConsole(const std::wstring& text) {
     ::WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-// COM for the XML parser, for the length of the run.
-class CComApartment {
-  public:
-    CComApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~CComApartment() {
-        if (SUCCEEDED(hr_)) ::CoUninitialize();
-    }
-    CComApartment(const CComApartment&) = delete;
-    CComApartment& operator=(const CComApartment&) = delete;
-
-  private:
-    HRESULT hr_;
-};
-
 }  // namespace
 
 int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
-    const CComApartment com;
+    // COM for the XML parser, for the length of the run.
+    const ComApartment com;
     Win32FileSystem files;
     Win32XmlDocuments xml;
     Win32Printing printing;

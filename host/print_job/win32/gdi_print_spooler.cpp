@@ -146,13 +146,7 @@ class CGdiPrintDocument : public IPrintDocument {
         imageHeight_ = std::max(1, static_cast<int>(std::lround(area_.drawableHeight * scale_)));
         imageDc_.reset(::CreateCompatibleDC(nullptr));
         if (!imageDc_) return false;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = imageWidth_;
-        info.bmiHeader.biHeight = -imageHeight_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = ImageInfo();
         void* bits = nullptr;
         bitmap_.reset(::CreateDIBSection(imageDc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap_) return false;
@@ -172,8 +166,8 @@ class CGdiPrintDocument : public IPrintDocument {
         return true;
     }
 
-    bool BlitImage() {
-        ::GdiFlush();
+    // The image's pixels: 24 bits, top row first.
+    BITMAPINFO ImageInfo() const {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = imageWidth_;
@@ -181,6 +175,12 @@ class CGdiPrintDocument : public IPrintDocument {
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 24;
         info.bmiHeader.biCompression = BI_RGB;
+        return info;
+    }
+
+    bool BlitImage() {
+        ::GdiFlush();
+        BITMAPINFO info = ImageInfo();
         const int stride = (imageWidth_ * 3 + 3) & ~3;
         std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * imageHeight_);
         if (::GetDIBits(imageDc_.get(), bitmap_.get(), 0, static_cast<UINT>(imageHeight_),
