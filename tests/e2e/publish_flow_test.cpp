@@ -451,8 +451,13 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
     const std::string first = e2e::ReadFileBytes(jobFolder_ + L"\\" + pdfName);
     ASSERT_FALSE(first.empty());
     ASSERT_NO_FATAL_FAILURE(OpenWizard());
-    ASSERT_TRUE(wizard_->OpenJob(job_));
-    ASSERT_TRUE(wizard_->WaitForPage(2)) << "the saved job was read";
+    {
+        e2e::SelectionPageDriver page(*wizard_, host_->processId());
+        ASSERT_TRUE(page.ok());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return page.Rows() == static_cast<int>(Job().size()); }))
+            << "the wizard reads the job saved in its last run again";
+    }
+    ASSERT_TRUE(wizard_->ClickAndWaitForPage(IDOK, 2));
     {
         e2e::SettingsPageDriver page(*wizard_, host_->processId());
         ASSERT_TRUE(page.ok());
