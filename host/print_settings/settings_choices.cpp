@@ -1,5 +1,8 @@
 #include "print_settings/settings_choices.h"
 
+#include "contract/publish_to_pdf.h"
+#include "print_settings/standard_papers.h"
+
 namespace {
 
 wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
@@ -20,6 +23,22 @@ int Find(const std::vector<std::wstring>& names, const std::wstring& wanted) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> DestinationChoices(const std::vector<std::wstring>& printers) {
+    std::vector<std::wstring> choices;
+    choices.reserve(printers.size() + 1);
+    for (const std::wstring& printer : printers)
+        if (!IsPublishToPdf(printer)) choices.push_back(printer);
+    choices.emplace_back(kPublishToPdfPrinter);
+    return choices;
+}
+
+std::vector<PaperOffer> PublishToPdfPapers() {
+    std::vector<PaperOffer> papers;
+    for (const StandardPaper& paper : StandardPapers())
+        papers.push_back({paper.id, paper.name, paper.width, paper.height});
+    return papers;
+}
 
 int ChoosePrinter(const std::vector<std::wstring>& printers, const wchar_t* named,
                   const std::wstring& defaultPrinter) {

@@ -13,6 +13,15 @@ struct PaperOffer {
     std::int32_t height = 0;
 };
 
+// The destinations the dialog offers: the spooler's printers in their order,
+// then "Publish to PDF". A spooler printer of that name (case ignored) is
+// left out rather than listed twice: wherever the name is stored it means
+// publishing, so such a queue could never be printed on from a job.
+std::vector<std::wstring> DestinationChoices(const std::vector<std::wstring>& printers);
+
+// The papers of "Publish to PDF", from the standard paper table, in its order.
+std::vector<PaperOffer> PublishToPdfPapers();
+
 // The printer named in the settings when the spooler has it (names compared
 // exactly, then ignoring the case of ASCII letters), else the default
 // printer, else the first; -1 when there is none.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/publish_to_pdf.h"
 #include "contract/published_record_name.h"
 #include "model/print_copies.h"
 #include "model/print_properties.h"
@@ -20,6 +21,7 @@
 #include "platform/win32/win32_registry.h"
 #include "print_settings/record_image.h"
 #include "print_settings/settings_choices.h"
+#include "print_settings/standard_papers.h"
 #include "settings/printing_key.h"
 #include "sheaf/sheaf_color_mode.h"
 #include "sheaf/sheaf_limits.h"
@@ -108,6 +110,14 @@ struct PrinterPapers {
 
 PrinterPapers PapersOf(IPrinting& printing, const std::wstring& printer) {
     PrinterPapers result;
+    // No driver stands behind "Publish to PDF": asking the spooler for it
+    // would fail, or find a queue that happens to bear the name. A PDF page
+    // has no unprintable edge, so its margins stay 0.
+    if (IsPublishToPdf(printer)) {
+        result.papers = PublishToPdfPapers();
+        result.currentId = kStandardPaperDefaultId;
+        return result;
+    }
     std::wstring port;
     if (auto opened = printing.OpenNamedPrinter(printer)) {
         port = opened->PortName().value_or(L"");
@@ -200,7 +210,7 @@ class CPrintSettingsDialog : public CDialog {
 
     void FillControls() {
         const CommonPrintProperties& c = settings_.common;
-        printers_ = printing_.PrinterNames();
+        printers_ = DestinationChoices(printing_.PrinterNames());
         HWND printerList = Item(IDC_PRINTER);
         for (const std::wstring& name : printers_)
             ::SendMessageW(printerList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

@@ -2,7 +2,9 @@
 // record through the "BatchPrint" value of the printing key, starts from the
 // settings in it, and on OK hands the chosen settings back to the module by
 // calling its SetBatchPrintProp with a record of its own, before it returns.
-// Cancel hands nothing back. Its texts are English only.
+// Cancel hands nothing back. Besides the spooler's printers it offers
+// "Publish to PDF", whose papers are the standard papers of our own table;
+// no driver is asked about it. Its texts are English only.
 #pragma once
 
 #include <windows.h>

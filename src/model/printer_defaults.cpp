@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/publish_to_pdf.h"
+
 namespace {
 
 // Names longer than the spooler's buffer cannot be had.
@@ -46,6 +48,16 @@ bool LoadPrinterDefaults(IPrinting& printing, const CommonPrintProperties& host,
                          CommonPrintProperties& target) {
     CopyFrom(target, host);
     target.printWhat = 0;
+
+    // "Publish to PDF" has no driver to open or ask: opening the name would
+    // fail and put the default printer in its place, or find a queue that
+    // happens to bear it. The host's destination and paper stand as given;
+    // an orientation left open is portrait, as a page is unless turned.
+    if (target.usePrinterName && target.printerName != nullptr &&
+        IsPublishToPdf(target.printerName)) {
+        if (target.orientation == 0) target.orientation = printing::kOrientationPortrait;
+        return true;
+    }
 
     std::wstring name;
     std::unique_ptr<IOpenPrinter> printer = OpenPrinterFor(printing, target, name);

@@ -7,7 +7,9 @@
 
 // Copies host into target (printWhat then 0) and completes it from the
 // printer: its name, its orientation where the host left it open (0), and its
-// current paper with name, identifier and size. False when no printer can be
+// current paper with name, identifier and size. A host that asks for
+// "Publish to PDF" keeps it with its own paper, and no printer is opened.
+// False when no printer can be
 // used: none can be opened, there is no default printer, the driver's
 // settings cannot be read or a paper list query reports an error. When the
 // current paper is not among the papers the driver lists, the paper fields

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/fake/fake_printing.h"
@@ -108,6 +109,43 @@ TEST_F(PrinterDefaultsTest, APrinterThatNoLongerExistsFallsBackToTheDefault) {
     ASSERT_TRUE(Load());
     EXPECT_STREQ(target.printerName, kDefault);
     EXPECT_EQ(printing.openPrinters, 0);
+}
+
+TEST_F(PrinterDefaultsTest, AHostThatPublishesToPdfKeepsItsDestinationAndPaper) {
+    // A queue bearing the name is not opened either.
+    printing.AddPrinter(L"Publish to PDF");
+    const struct {
+        const wchar_t* name;
+        std::int32_t orientation, kept;
+        std::optional<std::wstring> defaultName;
+    } cases[] = {
+        {L"Publish to PDF", 0, 1, kDefault},
+        {L"publish to pdf", 2, 2, kDefault},
+        {L"Publish to PDF", 1, 1, std::nullopt},  // no printer needed at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation);
+        printing.openedNames.clear();
+        printing.defaultPrinter = c.defaultName;
+        SetPrinterName(host, c.name);
+        host.usePrinterName = true;
+        host.orientation = c.orientation;
+        CommonPrintProperties fresh;
+        ASSERT_TRUE(LoadPrinterDefaults(printing, host, fresh));
+        EXPECT_EQ(printing.openedNames, std::vector<std::wstring>{});
+        EXPECT_STREQ(fresh.printerName, c.name);
+        EXPECT_EQ(fresh.orientation, c.kept);
+        EXPECT_STREQ(fresh.paperName, L"Host paper");
+        EXPECT_EQ(fresh.paperSize, 70);
+        EXPECT_EQ(fresh.paperSizeWidth, 1000);
+        EXPECT_EQ(fresh.paperSizeHeight, 1500);
+        EXPECT_EQ(fresh.printWhat, 0);
+    }
+    // Named without asking for it, it is ignored as any printer would be.
+    printing.defaultPrinter = kDefault;
+    host.usePrinterName = false;
+    ASSERT_TRUE(Load());
+    EXPECT_STREQ(target.printerName, kDefault);
 }
 
 TEST_F(PrinterDefaultsTest, FailsWithoutAnyPrinterToOpen) {

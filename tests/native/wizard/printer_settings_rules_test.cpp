@@ -307,6 +307,38 @@ TEST_F(PrinterSettingsRulesTest, ConfirmedSettingsGoToEverySelectedRowThatDiffer
     EXPECT_TRUE(fakes.messageBoxes.shown.empty());
 }
 
+TEST_F(PrinterSettingsRulesTest, PublishToPdfIsTakenAndShownLikeAnyPrinter) {
+    Add(L"Tower.sheaf", 2);
+    ShowWithSelection({0});
+    HostConfirms([](CommonPrintProperties& c) {
+        SetPrinterName(c, L"Publish to PDF");
+        c.usePrinterName = true;
+        SetPaperName(c, L"ARCH C");
+        c.paperSize = 0;  // a paper without the platform's identifier
+        c.paperSizeWidth = 4572;
+        c.paperSizeHeight = 6096;
+        c.orientation = 2;
+    });
+    rules.OnEditPrintSettings();
+    const CommonPrintProperties& c = Entry(0).common;
+    ASSERT_NE(c.printerName, nullptr);
+    EXPECT_STREQ(c.printerName, L"Publish to PDF");
+    EXPECT_EQ(c.paperSize, 0);
+    EXPECT_EQ(c.paperSizeWidth, 4572);
+    EXPECT_EQ(view.list.rows[0].cells[1], L"Publish to PDF");
+    EXPECT_EQ(view.list.rows[0].cells[3], L"ARCH C");
+    EXPECT_EQ(view.list.rows[0].cells[6], L"Landscape");
+
+    // Asked again, the host's dialog starts from the destination.
+    std::wstring startedOn;
+    viewer.whileShown = [&] {
+        const wchar_t* name = record.holder->Record()->common.printerName;
+        startedOn = name != nullptr ? name : L"(none)";
+    };
+    rules.OnEditPrintSettings();
+    EXPECT_EQ(startedOn, L"Publish to PDF");
+}
+
 TEST_F(PrinterSettingsRulesTest, QueuedAndNestedRequestsAreHandledAsOne) {
     Add(L"Tower.sheaf", 2);
     ShowWithSelection({0});

@@ -1,10 +1,10 @@
 // The host's print settings dialog, shown through the bridge as the printer
 // settings page shows it, driven by messages from a second thread: it opens
 // on the settings written into the shared record, offers the spooler's
-// printers and the chosen printer's papers, and hands a changed printer,
-// paper, orientation and copies back through SetBatchPrintProp into the
-// shared record. Cancel hands nothing back, and without a record the user is
-// told so.
+// printers and "Publish to PDF" with the chosen one's papers, and hands a
+// changed printer, paper, orientation and copies back through
+// SetBatchPrintProp into the shared record. Cancel hands nothing back, and
+// without a record the user is told so.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,10 +17,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "contract/publish_to_pdf.h"
 #include "cups_report.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_printing.h"
+#include "print_settings/standard_papers.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
 #include "viewer_control/print_settings_dialog.h"
 #include "viewer_control/print_settings_ids.h"
@@ -333,8 +335,12 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
     for (const auto& [name, queue] : report.queues) queues.insert(cupsreport::Wide(name));
     std::set<std::wstring> listed(printers.begin(), printers.end());
     // A print server test running beside this one adds the workstation's
-    // queue of its server for its time; no other queue may appear.
+    // queue of its server for its time; no other queue may appear. After
+    // the queues comes the destination that publishes to PDF.
     listed.erase(L"OfficePlotter");
+    ASSERT_FALSE(printers.empty());
+    EXPECT_EQ(printers.back(), kPublishToPdfPrinter);
+    listed.erase(kPublishToPdfPrinter);
     EXPECT_EQ(listed, queues);
     EXPECT_NE(std::find(pdfPapers.begin(), pdfPapers.end(), pdfPaper), pdfPapers.end());
     ASSERT_FALSE(chosenPaper.empty());
@@ -362,6 +368,244 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
     EXPECT_EQ(c.pageRange, 2);
     ASSERT_NE(c.printRangeStr, nullptr);
     EXPECT_STREQ(c.printRangeStr, L"1-2");
+}
+
+std::vector<std::wstring> StandardPaperNames() {
+    std::vector<std::wstring> names;
+    for (const StandardPaper& paper : StandardPapers()) names.push_back(paper.name);
+    return names;
+}
+
+// Presses a key in a control as the keyboard does, without taking the focus
+// from the display's other windows.
+void PressKey(HWND dialog, int id, WPARAM key) {
+    HWND control = ::GetDlgItem(dialog, id);
+    ::PostMessageW(control, WM_KEYDOWN, key, 1);
+    ::PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+}
+
+void SaveScreenshot(HWND dialog, const wchar_t* name, bool& captured) {
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32test::WaitUntilPainted(dialog));
+    const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
+    std::error_code ignored;
+    std::filesystem::create_directories(shots, ignored);
+    captured = viewertest::CaptureWindow(dialog, (shots / name).wstring());
+}
+
+TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn) {
+    // A paper of the plotter's own that the standard papers do not have.
+    SetPaperName(start, L"Sheaf Plan 500 x 700 mm");
+    ASSERT_TRUE(records.store(&start));
+    std::wstring startPaper, chosen, paperAfterSwitch, sizeText;
+    std::vector<std::wstring> papers;
+    std::vector<int> disabled;
+    bool captured = false;
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        startPaper = ComboText(dialog, IDC_PAPER);
+        // The destination is last in the list: End reaches it.
+        PressKey(dialog, IDC_PRINTER, VK_END);
+        WaitUntil([&] { return ComboText(dialog, IDC_PRINTER) == kPublishToPdfPrinter; });
+        chosen = ComboText(dialog, IDC_PRINTER);
+        papers = ComboItems(dialog, IDC_PAPER);
+        paperAfterSwitch = ComboText(dialog, IDC_PAPER);
+        for (int id : {IDC_PAPER, IDC_USE_SHEAF_PAPER, IDC_PORTRAIT, IDC_LANDSCAPE, IDC_SHEET_COLOR,
+                       IDC_MARKUP_COLOR, IDC_FIT_TO_PAPER, IDC_SCALE, IDC_SCALE_VALUE,
+                       IDC_ALIGNMENT, IDC_COPIES, IDC_COLLATE, IDC_REVERSE_ORDER, IDC_RANGE_ALL,
+                       IDC_RANGE_TEXT, IDC_RANGE, IDC_PRINT_AS_IMAGE})
+            if (!::IsWindowEnabled(::GetDlgItem(dialog, id))) disabled.push_back(id);
+        Choose(dialog, IDC_PAPER, L"A3");
+        sizeText = Text(::GetDlgItem(dialog, IDC_PAPER_SIZE));
+        ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(L"2"));
+        SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.bmp", captured);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_REVERSE_ORDER), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDC_USE_SHEAF_PAPER), BM_CLICK, 0, 0);
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_TRUE(captured) << "the screenshot";
+    EXPECT_EQ(startPaper, L"Sheaf Plan 500 x 700 mm");
+    EXPECT_EQ(chosen, kPublishToPdfPrinter);
+    EXPECT_EQ(papers, StandardPaperNames());
+    EXPECT_EQ(paperAfterSwitch, L"A4") << "a paper the table lacks gives way to A4";
+    EXPECT_EQ(sizeText, L"297.0 x 420.0 mm");
+    EXPECT_EQ(disabled, std::vector<int>{}) << "every setting stays available";
+
+    EXPECT_TRUE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    const CommonPrintProperties& c = record->common;
+    ASSERT_NE(c.printerName, nullptr);
+    EXPECT_STREQ(c.printerName, kPublishToPdfPrinter);
+    EXPECT_TRUE(c.usePrinterName);
+    EXPECT_EQ(c.paperSize, 8);
+    ASSERT_NE(c.paperName, nullptr);
+    EXPECT_STREQ(c.paperName, L"A3");
+    EXPECT_EQ(c.paperSizeWidth, 2970);
+    EXPECT_EQ(c.paperSizeHeight, 4200);
+    EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ(c.copies, 2);
+    // Every other setting applies as for a printer, and stays as it was.
+    EXPECT_EQ(c.printColor, 2);
+    EXPECT_EQ(c.markupColor, 1);
+    EXPECT_EQ(c.printAlignment, 3);
+    EXPECT_FALSE(c.fitToPaper);
+    EXPECT_EQ(c.printToScale, 50);
+    EXPECT_TRUE(c.collate);
+    EXPECT_EQ(c.pageRange, 2);
+    ASSERT_NE(c.printRangeStr, nullptr);
+    EXPECT_STREQ(c.printRangeStr, L"1-2");
+    EXPECT_TRUE(c.reverseOrder);
+    EXPECT_TRUE(c.useSheafPaperSize);
+}
+
+TEST_F(PrintSettingsDialogTest, ReopensOnPublishToPdfAndKeepsThePaperAcrossPrinters) {
+    // A paper with the platform's identifier, and one stored by name alone.
+    const struct {
+        std::int16_t id;
+        const wchar_t* paper;
+        std::int32_t width, height;
+        bool onSpoolerPrinters;
+    } cases[] = {
+        {8, L"A3", 2970, 4200, true},
+        {0, L"ARCH C", 4572, 6096, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id);
+        SetPrinterName(start, kPublishToPdfPrinter);
+        start.paperSize = c.id;
+        SetPaperName(start, c.paper);
+        start.paperSizeWidth = c.width;
+        start.paperSizeHeight = c.height;
+        start.orientation = 2;
+        ASSERT_TRUE(records.store(&start));
+        struct Seen {
+            std::wstring printer, paper, onPdfPrinter, onPlotter, backOnPdf;
+            bool landscape = false;
+        } seen;
+        const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+            seen.printer = ComboText(dialog, IDC_PRINTER);
+            seen.paper = ComboText(dialog, IDC_PAPER);
+            seen.landscape = Checked(dialog, IDC_LANDSCAPE);
+            Choose(dialog, IDC_PRINTER, L"SheafPDF");
+            seen.onPdfPrinter = ComboText(dialog, IDC_PAPER);
+            Choose(dialog, IDC_PRINTER, L"SheafPlotter");
+            seen.onPlotter = ComboText(dialog, IDC_PAPER);
+            Choose(dialog, IDC_PRINTER, kPublishToPdfPrinter);
+            seen.backOnPdf = ComboText(dialog, IDC_PAPER);
+            ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(L"9"));
+            ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        });
+        ASSERT_EQ(failure, "");
+        EXPECT_EQ(result, PrintSettingsCall::kReturned);
+        EXPECT_EQ(seen.printer, kPublishToPdfPrinter);
+        EXPECT_EQ(seen.paper, c.paper);
+        EXPECT_TRUE(seen.landscape);
+        if (c.onSpoolerPrinters) {
+            // Both queues have A3: it is kept there and back.
+            EXPECT_EQ(seen.onPdfPrinter, c.paper);
+            EXPECT_EQ(seen.onPlotter, c.paper);
+            EXPECT_EQ(seen.backOnPdf, c.paper);
+        } else {
+            EXPECT_NE(seen.onPdfPrinter, L"");
+        }
+
+        // Cancel hands nothing back: the record names what it named.
+        EXPECT_FALSE(records.takeReceived());
+        const CBatchPrintProp* record = records.record();
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->common.printerName, nullptr);
+        EXPECT_STREQ(record->common.printerName, kPublishToPdfPrinter);
+        ASSERT_NE(record->common.paperName, nullptr);
+        EXPECT_STREQ(record->common.paperName, c.paper);
+        EXPECT_EQ(record->common.paperSize, c.id);
+        EXPECT_EQ(record->common.copies, 3);
+    }
+}
+
+// A machine without any printer: the spooler lists none and has no default.
+// Every question about a printer is noted, so the test can tell that none
+// was asked about the destination that has no driver.
+class CPrintingWithoutPrinters : public IPrinting {
+  public:
+    std::optional<std::wstring> DefaultPrinterName() override { return std::nullopt; }
+    std::unique_ptr<IOpenPrinter> OpenNamedPrinter(const std::wstring& name) override {
+        asked.push_back(name);
+        return nullptr;
+    }
+    std::vector<std::wstring> PrinterNames() override { return {}; }
+    std::int32_t PaperNames(const std::wstring& printer, const std::wstring&,
+                            std::vector<PaperNameEntry>& names) override {
+        asked.push_back(printer);
+        names.clear();
+        return -1;
+    }
+    std::int32_t PaperIds(const std::wstring& printer, const std::wstring&,
+                          std::vector<std::int16_t>& ids) override {
+        asked.push_back(printer);
+        ids.clear();
+        return -1;
+    }
+    std::int32_t PaperSizes(const std::wstring& printer, const std::wstring&,
+                            std::vector<PaperDimensions>& sizes) override {
+        asked.push_back(printer);
+        sizes.clear();
+        return -1;
+    }
+
+    std::vector<std::wstring> asked;
+};
+
+TEST_F(PrintSettingsDialogTest, WithoutAnyPrinterPublishToPdfIsTheOneChoiceAndWorks) {
+    const UniqueModule control(
+        ::LoadLibraryW((win32test::ExecutableFolder() + L"SheafMeridanViewer.dll").c_str()));
+    ASSERT_TRUE(control);
+    CPrintingWithoutPrinters printing;
+    std::vector<std::wstring> printers, papers;
+    std::wstring paper;
+    HWND warning = nullptr;
+    std::thread driver([&] {
+        HWND dialog = nullptr;
+        if (!WaitUntil([&] {
+                dialog = ::FindWindowW(L"#32770", kDialogTitle);
+                return dialog != nullptr && ::IsWindowVisible(dialog);
+            }))
+            return;
+        printers = ComboItems(dialog, IDC_PRINTER);
+        papers = ComboItems(dialog, IDC_PAPER);
+        paper = ComboText(dialog, IDC_PAPER);
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        // A refusal would stand over the dialog: answered, then cancelled.
+        if (!WaitUntil([&] { return !::IsWindow(dialog) || (warning = OwnedBox(dialog)); })) {
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        } else if (warning != nullptr) {
+            ::PostMessageW(::GetDlgItem(warning, IDOK), BM_CLICK, 0, 0);
+            WaitUntil([&] { return !::IsWindow(warning); });
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    const PrintSettingsOutcome outcome =
+        ShowPrintSettingsDialog(frame.get(), nullptr, printing, control.get());
+    driver.join();
+    EXPECT_EQ(warning, nullptr) << "the dialog refused";
+    EXPECT_EQ(outcome, PrintSettingsOutcome::kConfirmed);
+    EXPECT_EQ(printers, std::vector<std::wstring>{kPublishToPdfPrinter});
+    EXPECT_EQ(papers, StandardPaperNames());
+    EXPECT_EQ(paper, L"A3") << "the record's paper, by its name";
+    EXPECT_EQ(printing.asked, std::vector<std::wstring>{}) << "no driver was asked";
+
+    EXPECT_TRUE(records.takeReceived());
+    const CBatchPrintProp* record = records.record();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->common.printerName, nullptr);
+    EXPECT_STREQ(record->common.printerName, kPublishToPdfPrinter);
+    EXPECT_EQ(record->common.paperSize, 8);
+    EXPECT_EQ(record->common.paperSizeWidth, 2970);
+    EXPECT_EQ(record->common.copies, 3);
 }
 
 // The preview as the user sees it: the paper (white or the sheet's red on
