@@ -21,6 +21,7 @@
 // the tree reaches it through its Documents node.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -105,6 +106,12 @@ class CModuleStrings {
 };
 
 using win32test::Narrow;
+
+// Whether a message box has the button (a question to save has Yes, No and
+// Cancel).
+bool Offers(const e2e::Box& box, int button) {
+    return std::find(box.buttons.begin(), box.buttons.end(), button) != box.buttons.end();
+}
 
 std::wstring LastPart(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
@@ -307,7 +314,7 @@ class CWalkthrough {
             const e2e::Box box = d.WaitForBox();
             if (box.window == nullptr) continue;
             Say("answered: " + Narrow(box.text));
-            d.Answer(box, !box.buttons.empty() && box.buttons.front() == IDYES ? IDYES : IDOK);
+            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
         }
         if (d.WizardOpen()) return Fail("Finish did not close the wizard");
         Say("finished the wizard: " + Narrow(Status()));
@@ -418,7 +425,7 @@ class CWalkthrough {
             const e2e::Box box = d.WaitForBox();
             if (box.window == nullptr) continue;
             Say("answered: " + Narrow(box.text));
-            d.Answer(box, !box.buttons.empty() && box.buttons.front() == IDYES ? IDYES : IDOK);
+            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
         }
         if (d.WizardOpen()) return Fail("Finish did not close the wizard");
         Say("finished the wizard: " + Narrow(Status()));

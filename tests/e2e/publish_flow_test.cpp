@@ -305,8 +305,9 @@ class PublishFlowTest : public ::testing::Test {
             const e2e::Box box = wizard_->WaitForBox();
             if (box.window == nullptr) continue;
             ADD_FAILURE() << "Finish asked: " << Narrow(box.text);
-            wizard_->Answer(box,
-                            box.buttons.empty() || box.buttons.front() != IDYES ? IDOK : IDYES);
+            const bool yes =
+                std::find(box.buttons.begin(), box.buttons.end(), IDYES) != box.buttons.end();
+            wizard_->Answer(box, yes ? IDYES : IDOK);
         }
         ASSERT_FALSE(wizard_->WizardOpen()) << "Finish closed the wizard";
     }
