@@ -401,7 +401,7 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
     EXPECT_EQ(info->title, Narrow(kJobName)) << "the document information names the job";
     ASSERT_EQ(info->pages, static_cast<int>(pageCount));
     ASSERT_EQ(info->pageInfo.size(), pageCount);
-    const std::string text = Tool("pdftotext -layout " + poppler::Quoted(pdf) + " -");
+    const std::string text = Tool("pdftotext " + poppler::Quoted(pdf) + " -");
     std::vector<std::string> pageTexts;
     for (std::size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos;
          start = end + 1)
