@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "sheaf/sheaf_own_paper.h"
 
 namespace {
 
 constexpr double kPointsPerTenth = 72.0 / 254.0;
 constexpr double kMinSide = 3;
 constexpr double kMaxSide = 14400;
-
-// Tenths of a millimetre, kept within what the records can carry.
-std::int32_t Tenths(double millimetres) {
-    const double tenths = std::round(millimetres * 10.0);
-    if (!std::isfinite(tenths)) return 1;
-    return static_cast<std::int32_t>(std::clamp(tenths, 1.0, 32767.0));
-}
 
 double Side(std::int32_t tenths) {
     return std::clamp(static_cast<double>(tenths) * kPointsPerTenth, kMinSide, kMaxSide);
@@ -32,14 +28,8 @@ SheafPdfPageSize SheafPdfPageSizeOf(const SheafPdfPaper& paper) {
 }
 
 SheafPdfPaper SheafPdfPaperForSheet(const SheafSheet& sheet, const SheafPdfPaper& fallback) {
-    const double millimetresPerUnit =
-        sheet.paper ? SheafMillimetresPerUnit(sheet.paper->unitsCode) : 0.0;
-    if (millimetresPerUnit > 0) {
-        const std::int32_t w = Tenths(sheet.paper->firstExtent * millimetresPerUnit);
-        const std::int32_t h = Tenths(sheet.paper->secondExtent * millimetresPerUnit);
-        return {std::min(w, h), std::max(w, h),
-                w > h ? kSheafOrientationLandscape : kSheafOrientationPortrait};
-    }
+    if (const std::optional<SheafOwnPaper> own = SheafOwnPaperOf(sheet))
+        return {own->width, own->height, own->orientation};
     SheafPdfPaper paper = fallback;
     paper.orientation = SheafOrientationFor(SheafExtentOf(sheet));
     return paper;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/product_name.h"
 #include "pdf/sheaf_pdf_paper.h"
 #include "pdf/sheaf_pdf_sink.h"
 #include "sheaf/sheaf_renderer.h"
@@ -26,7 +27,7 @@ inline constexpr std::size_t kSheafPdfMaxPages = 100000;
 // What the file says about itself. Titles are UTF-16 (wchar_t text).
 struct SheafPdfInfo {
     std::wstring title;  // the job's name
-    std::wstring creator = L"Vantrel Plansight";
+    std::wstring creator = kProductName;
     std::wstring producer = L"SheafBatchPrint";
 };
 

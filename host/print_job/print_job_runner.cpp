@@ -8,10 +8,12 @@
 #include "contract/job_file_extension.h"
 #include "contract/log_path.h"
 #include "contract/ordinal_case.h"
+#include "contract/publish_to_pdf.h"
 #include "jobfile/job_documents.h"
 #include "jobfile/job_file.h"
 #include "platform/file_queries.h"
 #include "platform/message_boxes.h"
+#include "print_job/job_pdf.h"
 #include "print_job/print_plan.h"
 #include "settings/resource_strings.h"
 #include "sheaf/sheaf_io.h"
@@ -100,10 +102,21 @@ struct PendingJob {
     std::unique_ptr<IPrintDocument> document;
 };
 
+// What a document of a job that failed to publish is logged with.
+std::wstring NotPublished(const std::wstring& why) {
+    return L"not published, the PDF could not be completed (" + why + L")";
+}
+
 class CJobPrinter {
   public:
-    CJobPrinter(PrintJobServices services, const PrintJobOptions& options, CPrintLog& log)
-        : s_(services), options_(options), log_(log) {}
+    // pdfFolder, jobName: where the job's PDF goes and its name.
+    CJobPrinter(PrintJobServices services, const PrintJobOptions& options, CPrintLog& log,
+                std::wstring pdfFolder, std::wstring jobName)
+        : s_(services),
+          options_(options),
+          log_(log),
+          pdf_(services.fileSystem, services.outputFiles, std::move(pdfFolder),
+               std::move(jobName)) {}
 
     // Prints the job's entries; progress is raised once per document the
     // module counted.
@@ -117,13 +130,37 @@ class CJobPrinter {
                     log_.Add({path, DocumentResult::kMissing});
                     continue;
                 }
-                PrintOne(entry, path, entry.fileName);
+                HandleOne(entry, path, entry.fileName);
                 progress.RaiseCount();
                 continue;
             }
             PrintFolder(entry, path);
         }
     }
+
+    // Completes the job's PDF, when any document went into it; a stop or a
+    // failure leaves none, and then none of its documents is published.
+    void FinishPublishing() {
+        if (!pdf_.IsOpen()) return;
+        if (stopped_) {
+            pdf_.Abandon();
+            for (std::size_t index : inPdf_) log_.At(index).result = DocumentResult::kStopped;
+            inPdf_.clear();
+            return;
+        }
+        const std::size_t pageCount = pdf_.Writer().PageCount();
+        std::wstring why;
+        if (!pdf_.Complete(why)) {
+            BreakPdf(why);
+            return;
+        }
+        pdfPath_ = pdf_.Path();
+        log_.Note(L"Published into " + pdfPath_ + L": " + std::to_wstring(inPdf_.size()) +
+                  (inPdf_.size() == 1 ? L" document, " : L" documents, ") +
+                  std::to_wstring(pageCount) + (pageCount == 1 ? L" page." : L" pages."));
+    }
+    // The PDF written, or empty.
+    const std::wstring& pdfPath() const { return pdfPath_; }
 
     // Waits, bounded, for the spooler to tell the end of the jobs handed on.
     // A stop ends the wait: the module waits only a while for this instance
@@ -177,7 +214,7 @@ class CJobPrinter {
                              return s_.nameOrder.Compare(a.name, b.name) < 0;
                          });
         for (const FileEntry& file : found) {
-            PrintOne(entry, folder + L"\\" + file.name, file.name);
+            HandleOne(entry, folder + L"\\" + file.name, file.name);
             progress_->RaiseCount();
         }
     }
@@ -211,27 +248,47 @@ class CJobPrinter {
         return fallback;
     }
 
-    void PrintOne(const CBatchPrintProp& entry, const std::wstring& path,
-                  const std::wstring& name) {
+    void HandleOne(const CBatchPrintProp& entry, const std::wstring& path,
+                   const std::wstring& name) {
+        const wchar_t* printer = entry.common.printerName;
+        if (printer != nullptr && IsPublishToPdf(printer)) {
+            PublishOne(entry, path, name);
+        } else {
+            PrintOne(entry, path, name);
+        }
+    }
+
+    // A document read, and its sheets in the order they come out.
+    struct Loaded {
+        SheafDocument document;
+        std::int32_t copies = 1;
+        std::vector<std::size_t> sequence;
+    };
+
+    // Reads the document and plans its pages; nothing, and the document
+    // logged, when it is not to print (stopped, unreadable, damaged, a range
+    // that selects nothing). stopPrinter: the destination a stop names.
+    std::optional<Loaded> Load(const CBatchPrintProp& entry, const std::wstring& path,
+                               const std::wstring& name, const std::wstring& stopPrinter) {
         PollPending();
         if (stopped_ || progress_->StopRequested()) {
             stopped_ = true;
-            const std::size_t index = log_.Add({path, DocumentResult::kStopped});
+            const std::size_t index = log_.Add({path, DocumentResult::kStopped, stopPrinter});
             RememberUnprinted(index, entry, path, name);
-            return;
+            return std::nullopt;
         }
         const std::optional<std::string> bytes =
             s_.fileSystem.ReadFileBytes(path, kSheafMaxFileBytes);
         if (!bytes) {
             Fail(entry, path, name, {}, L"the document cannot be read");
-            return;
+            return std::nullopt;
         }
         const std::span<const std::uint8_t> view(
             reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-        const SheafReadResult read = ReadSheafFile(view);
+        SheafReadResult read = ReadSheafFile(view);
         if (!read.ok) {
             Fail(entry, path, name, {}, L"the document is damaged (" + Widen(read.error) + L")");
-            return;
+            return std::nullopt;
         }
         const CommonPrintProperties& settings = entry.common;
         const wchar_t* rangeText = settings.printRangeStr != nullptr ? settings.printRangeStr : L"";
@@ -241,8 +298,91 @@ class CJobPrinter {
             Fail(entry, path, name, {},
                  L"the page range \"" + std::wstring(rangeText) + L"\" selects no sheet (" +
                      Widen(selection.error) + L")");
+            return std::nullopt;
+        }
+        Loaded loaded;
+        loaded.document = std::move(read.document);
+        loaded.copies = CopiesToPrint(settings.copies);
+        loaded.sequence =
+            PrintSequence(selection.sheets, loaded.copies, settings.collate, settings.reverseOrder);
+        return loaded;
+    }
+
+    // The job's PDF cannot be completed: nothing of it is left, and none
+    // of the documents in it so far is published.
+    void BreakPdf(const std::wstring& why) {
+        pdfBroken_ = why;
+        pdf_.Abandon();
+        for (std::size_t index : inPdf_) {
+            DocumentOutcome& o = log_.At(index);
+            o.result = DocumentResult::kFailed;
+            o.detail = NotPublished(why);
+        }
+        inPdf_.clear();
+    }
+
+    // Renders the document's pages into the job's PDF. It counts as
+    // published only once the PDF is complete (FinishPublishing).
+    void PublishOne(const CBatchPrintProp& entry, const std::wstring& path,
+                    const std::wstring& name) {
+        const std::optional<Loaded> loaded = Load(entry, path, name, kPublishToPdfPrinter);
+        if (!loaded) return;
+        std::wstring why;
+        if (pdfBroken_.empty() && !pdf_.Open(why)) pdfBroken_ = why;
+        if (!pdfBroken_.empty()) {
+            Fail(entry, path, name, kPublishToPdfPrinter, NotPublished(pdfBroken_));
             return;
         }
+        const CommonPrintProperties& settings = entry.common;
+        // A PDF has no margins and no device: every page is drawn on the
+        // whole paper, as vector content (printAsImage has no meaning here).
+        SheafPdfPage page;
+        page.placement = {settings.fitToPaper, settings.printToScale, settings.printAlignment};
+        page.options.sheetMode = SheafColorModeFromCode(settings.printColor);
+        page.options.markupMode = SheafColorModeFromCode(settings.markupColor);
+        CSheafPdfWriter& writer = pdf_.Writer();
+        writer.BeginDocument(name);
+        // One bookmark per sheet, at its first page: a second copy adds none.
+        std::vector<bool> marked(loaded->document.sheets.size(), false);
+        std::int32_t pages = 0;
+        for (std::size_t sheetIndex : loaded->sequence) {
+            if (progress_->StopRequested()) {
+                stopped_ = true;
+                const std::size_t index =
+                    log_.Add({path, DocumentResult::kStopped, kPublishToPdfPrinter, pages});
+                RememberUnprinted(index, entry, path, name);
+                return;
+            }
+            const SheafSheet& sheet = loaded->document.sheets[sheetIndex];
+            page.paper = PdfPaperFor(PageSetupFor(sheet, settings));
+            std::wstring bookmark;
+            if (!marked[sheetIndex]) {
+                marked[sheetIndex] = true;
+                bookmark = L"Sheet " + std::to_wstring(sheetIndex + 1);
+            }
+            if (!writer.AddPage(sheet, page, bookmark)) {
+                BreakPdf(Widen(writer.Error()));
+                Fail(entry, path, name, kPublishToPdfPrinter, NotPublished(pdfBroken_));
+                return;
+            }
+            ++pages;
+        }
+        DocumentOutcome published{path, DocumentResult::kPublished, kPublishToPdfPrinter, pages};
+        if (settings.copies > loaded->copies) {
+            published.copiesAsked = settings.copies;
+            published.copiesPrinted = loaded->copies;
+        }
+        const std::size_t index = log_.Add(std::move(published));
+        RememberUnprinted(index, entry, path, name);  // dropped again once the PDF is complete
+        inPdf_.push_back(index);
+    }
+
+    void PrintOne(const CBatchPrintProp& entry, const std::wstring& path,
+                  const std::wstring& name) {
+        const std::optional<Loaded> loaded = Load(entry, path, name, {});
+        if (!loaded) return;
+        const SheafDocument& doc = loaded->document;
+        const CommonPrintProperties& settings = entry.common;
         std::wstring note;
         const std::optional<std::wstring> printer = PrinterFor(entry, note);
         if (!printer) {
@@ -253,12 +393,11 @@ class CJobPrinter {
         }
         if (!note.empty()) log_.Note(name + L": " + note + L".");
 
-        const std::int32_t copies = CopiesToPrint(settings.copies);
-        const std::vector<std::size_t> sequence =
-            PrintSequence(selection.sheets, copies, settings.collate, settings.reverseOrder);
+        const std::int32_t copies = loaded->copies;
+        const std::vector<std::size_t>& sequence = loaded->sequence;
         std::wstring error;
         std::unique_ptr<IPrintDocument> document = s_.spooler.StartDocument(
-            *printer, name, PageSetupFor(read.document.sheets[sequence.front()], settings), error);
+            *printer, name, PageSetupFor(doc.sheets[sequence.front()], settings), error);
         if (!document) {
             Fail(entry, path, name, *printer,
                  L"the printer " + *printer + L" cannot start it" +
@@ -281,7 +420,7 @@ class CJobPrinter {
                 RememberUnprinted(index, entry, path, name);
                 return;
             }
-            const SheafSheet& sheet = read.document.sheets[sheetIndex];
+            const SheafSheet& sheet = doc.sheets[sheetIndex];
             if (!document->StartPage(PageSetupFor(sheet, settings), settings.printAsImage)) {
                 document.reset();
                 Fail(entry, path, name, *printer,
@@ -343,9 +482,42 @@ class CJobPrinter {
     CPrintLog& log_;
     IPrintProgress* progress_ = nullptr;
     bool stopped_ = false;
+    CJobPdf pdf_;
+    std::vector<std::size_t> inPdf_;  // outcomes of the documents in the PDF
+    std::wstring pdfBroken_;          // why the PDF cannot be completed
+    std::wstring pdfPath_;
     std::vector<PendingJob> pending_;
     std::vector<std::pair<std::size_t, Unprinted>> unprinted_;
 };
+
+// The folder a temporary job's PDF and job of what did not print go to,
+// when one is set (the module deletes temporary jobs): empty otherwise.
+std::wstring FolderForTemporaryJob(IFileSystem& fs, const std::wstring& jobPath,
+                                   const PrintJobOptions& options) {
+    if (!options.defaultJobFolder.empty() && StartsWithFolder(jobPath, fs.TemporaryFolder()))
+        return options.defaultJobFolder;
+    return {};
+}
+
+// Where the job's PDF goes: beside the job, or for a temporary job in the
+// job folder.
+std::wstring PdfFolderFor(IFileSystem& fs, const std::wstring& jobPath,
+                          const PrintJobOptions& options) {
+    std::wstring folder = FolderForTemporaryJob(fs, jobPath, options);
+    if (!folder.empty()) return folder;
+    const std::size_t slash = jobPath.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : jobPath.substr(0, slash + 1);
+}
+
+// The job file's name without its extension: "week" for week.bpj.
+std::wstring JobNameOf(const std::wstring& jobPath) {
+    const std::size_t slash = jobPath.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? jobPath : jobPath.substr(slash + 1);
+    if (EndsWithIgnoringCase(name, kJobFileExtension) &&
+        name.size() >= std::size(kJobFileExtension))
+        name.resize(name.size() - std::size(kJobFileExtension) + 1);
+    return name;
+}
 
 // Writes the job of what did not print; the path written, or empty.
 std::wstring WriteFailedJob(
@@ -369,11 +541,7 @@ std::wstring WriteFailedJob(
         state.jobEntries.Append(entry);
     }
     if (state.jobEntries.Empty()) return {};
-    const std::wstring temporary = s.fileSystem.TemporaryFolder();
-    std::wstring folder;
-    if (!options.defaultJobFolder.empty() && StartsWithFolder(jobPath, temporary)) {
-        folder = options.defaultJobFolder;
-    }
+    const std::wstring folder = FolderForTemporaryJob(s.fileSystem, jobPath, options);
     CNoMessageBoxes boxes;
     CNoStrings strings;
     const std::wstring caption;
@@ -456,8 +624,12 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
                                  : L"the file does not exist");
         result.exitCode = kPrintExitJobUnreadable;
     } else {
-        CJobPrinter printer(services, options, log);
+        CJobPrinter printer(services, options, log,
+                            PdfFolderFor(services.fileSystem, jobPath, options),
+                            JobNameOf(jobPath));
         printer.PrintEntries(job.jobEntries, *progress);
+        printer.FinishPublishing();
+        result.pdfPath = printer.pdfPath();
         printer.WaitForConfirmations(*progress);
         result.failedJobPath = WriteFailedJob(services, jobPath, options, log, printer.unprinted());
         log.SetFailedJobPath(result.failedJobPath);

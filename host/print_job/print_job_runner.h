@@ -2,13 +2,16 @@
 // file code, prints every document of the job in job order (a folder entry:
 // the documents the module counts for it, in natural name order), one spool
 // job per document, reports progress through the record, writes the log and,
-// when something did not print, a job of just that beside the job.
+// when something did not print, a job of just that beside the job. Entries
+// whose printer is "Publish to PDF" go, in the same pass and order, into one
+// PDF beside the job instead of a spool job.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/output_files.h"
 #include "platform/xml_documents.h"
 #include "print_job/name_order.h"
 #include "print_job/print_clock.h"
@@ -27,6 +30,9 @@ struct PrintJobServices {
     IPrintSpooler& spooler;
     INameOrder& nameOrder;
     IPrintClock& clock;
+    // Where the job's PDF is written; without it, entries that publish to
+    // PDF fail.
+    IOutputFiles* outputFiles = nullptr;
 };
 
 struct PrintJobOptions {
@@ -62,6 +68,7 @@ struct PrintJobResult {
     bool logWritten = false;
     std::wstring noLogReason;    // why no log was written
     std::wstring failedJobPath;  // empty when none was written
+    std::wstring pdfPath;        // the job's PDF; empty when none was published
     CPrintLog log;
 };
 

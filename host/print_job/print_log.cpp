@@ -1,5 +1,6 @@
 #include "print_job/print_log.h"
 
+#include "contract/publish_to_pdf.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -14,7 +15,8 @@ std::wstring Pages(std::int32_t pages) {
 std::wstring CopiesNote(const DocumentOutcome& o) {
     if (!o.CopiesCut()) return {};
     return L"; only " + std::to_wstring(o.copiesPrinted) + L" of the " +
-           std::to_wstring(o.copiesAsked) + L" copies asked were printed";
+           std::to_wstring(o.copiesAsked) + L" copies asked were " +
+           (IsPublishToPdf(o.printer) ? L"published" : L"printed");
 }
 
 std::wstring Describe(const DocumentOutcome& o) {
@@ -31,7 +33,10 @@ std::wstring Describe(const DocumentOutcome& o) {
         case DocumentResult::kSkipped:
             return L"skipped: " + o.detail;
         case DocumentResult::kStopped:
-            return L"not printed: printing was stopped";
+            return IsPublishToPdf(o.printer) ? L"not published: stopped"
+                                             : L"not printed: printing was stopped";
+        case DocumentResult::kPublished:
+            return L"published into the PDF, " + Pages(o.pages) + CopiesNote(o);
     }
     return {};
 }
@@ -64,8 +69,9 @@ std::size_t CPrintLog::Count(DocumentResult result) const {
 std::size_t CPrintLog::CountCopiesCut() const {
     std::size_t n = 0;
     for (const DocumentOutcome& o : outcomes_) {
-        const bool printed =
-            o.result == DocumentResult::kPrinted || o.result == DocumentResult::kPrintedUnconfirmed;
+        const bool printed = o.result == DocumentResult::kPrinted ||
+                             o.result == DocumentResult::kPrintedUnconfirmed ||
+                             o.result == DocumentResult::kPublished;
         n += printed && o.CopiesCut() ? 1 : 0;
     }
     return n;
@@ -107,6 +113,8 @@ std::wstring CPrintLog::SummaryLine() const {
         summary += L" (" + Number(Count(DocumentResult::kPrintedUnconfirmed)) +
                    L" not confirmed by the spooler)";
     }
+    if (const std::size_t published = Count(DocumentResult::kPublished); published > 0)
+        summary += L", " + Number(published) + L" published";
     if (const std::size_t cut = CountCopiesCut(); cut > 0) {
         summary += L" (" + Number(cut) + L" with fewer copies than asked)";
     }

@@ -15,15 +15,16 @@ enum class DocumentResult {
     kPrinted,             // the spooler confirmed it
     kPrintedUnconfirmed,  // handed on; the spooler could not tell the end
     kFailed,
-    kMissing,  // the document or folder named in the job does not exist
-    kSkipped,  // nothing to print: an empty folder, a folder match that is no document
-    kStopped,  // printing was stopped before or while it printed
+    kMissing,    // the document or folder named in the job does not exist
+    kSkipped,    // nothing to print: an empty folder, a folder match that is no document
+    kStopped,    // printing was stopped before or while it printed
+    kPublished,  // written into the job's PDF, which is complete
 };
 
 struct DocumentOutcome {
     std::wstring path;
     DocumentResult result = DocumentResult::kFailed;
-    std::wstring printer;
+    std::wstring printer;  // "Publish to PDF" for a document of the job's PDF
     std::int32_t pages = 0;
     std::wstring detail;  // the reason for a failure, or a note
     // Set when the entry asked for more copies than are ever printed.

@@ -1,8 +1,9 @@
 #include "print_job/print_plan.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
+#include "sheaf/sheaf_own_paper.h"
 #include "sheaf/sheaf_page_transform.h"
 
 std::vector<std::size_t> PrintSequence(const std::vector<std::size_t>& selected,
@@ -26,28 +27,16 @@ std::vector<std::size_t> PrintSequence(const std::vector<std::size_t>& selected,
     return sequence;
 }
 
-namespace {
-
-// Tenths of a millimetre, kept within what the records can carry.
-std::int32_t Tenths(double millimetres) {
-    const double tenths = std::round(millimetres * 10.0);
-    return static_cast<std::int32_t>(std::clamp(tenths, 1.0, 32767.0));
-}
-
-}  // namespace
-
 PageSetup PageSetupFor(const SheafSheet& sheet, const CommonPrintProperties& settings) {
     PageSetup setup;
     const SheafSheetExtent extent = SheafExtentOf(sheet);
-    const double millimetresPerUnit =
-        sheet.paper ? SheafMillimetresPerUnit(sheet.paper->unitsCode) : 0.0;
-    if (settings.useSheafPaperSize && millimetresPerUnit > 0) {
-        const std::int32_t w = Tenths(sheet.paper->firstExtent * millimetresPerUnit);
-        const std::int32_t h = Tenths(sheet.paper->secondExtent * millimetresPerUnit);
-        setup.paperWidth = std::min(w, h);
-        setup.paperHeight = std::max(w, h);
-        setup.orientation = w > h ? kSheafOrientationLandscape : kSheafOrientationPortrait;
-        return setup;
+    if (settings.useSheafPaperSize) {
+        if (const std::optional<SheafOwnPaper> own = SheafOwnPaperOf(sheet)) {
+            setup.paperWidth = own->width;
+            setup.paperHeight = own->height;
+            setup.orientation = own->orientation;
+            return setup;
+        }
     }
     if (settings.paperSize > 0) setup.paperId = settings.paperSize;
     const wchar_t* name = settings.useHPIP && settings.hpipPaperName != nullptr

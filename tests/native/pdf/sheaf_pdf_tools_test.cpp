@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "native/pdf/pdf_tools.h"
 #include "native/pdf/raster_canvas.h"
 #include "pdf/sheaf_pdf_canvas.h"
 #include "pdf/sheaf_pdf_writer.h"
@@ -20,55 +21,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A folder of this test's own, made fresh and removed at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sheaf-pdf-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult RunTool(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    r.status = ::pclose(pipe);
-    return r;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// The value of a "Name:  value" line of pdfinfo's output.
-std::string Field(const std::string& output, const std::string& name) {
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex("(^|\n)" + name + ": *([^\n]*)\n"))) return {};
-    return m[2].str();
-}
-
-bool SaveFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
+using namespace pdf_tools;
 
 std::wstring Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 

@@ -13,6 +13,7 @@
 #include "native/print_job/fake_print_spooler.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_os_version.h"
+#include "platform/fake/fake_output_files.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shared_memory.h"
 #include "print_job/name_order.h"
@@ -75,8 +76,8 @@ class PrintJobTest : public ::testing::Test {
     }
 
     PrintJobResult Run(const std::wstring& path = kJobPath) {
-        PrintJobServices services{fs, xml, spooler, order, clock};
-        return RunPrintJob(path, services, source, options);
+        PrintJobServices services{fs, xml, spooler, order, clock, &outputs};
+        return RunPrintJob(path, services, source ? *source : recordSource, options);
     }
 
     std::int32_t RecordInt(std::uint32_t offset) {
@@ -131,7 +132,9 @@ class PrintJobTest : public ::testing::Test {
     FakePrintSpooler spooler;
     CPlainNameOrder order;
     FakePrintClock clock;
-    RecordSource source{*this};
+    FakeOutputFiles outputs{fs};
+    RecordSource recordSource{*this};
+    IProgressSource* source = nullptr;  // another source for a test; else the record
     PrintJobOptions options;
     CJobState job;
     std::wstring recordWhy;

@@ -1,0 +1,118 @@
+#include "print_job/job_pdf.h"
+
+#include "pdf/sheaf_pdf_sink.h"
+#include "print_job/standard_papers.h"
+
+class CJobPdf::CFileSink : public ISheafPdfSink {
+  public:
+    explicit CFileSink(IOutputFile& file) : file_(file) {}
+    bool Write(std::string_view bytes) override { return file_.Write(bytes); }
+
+  private:
+    IOutputFile& file_;
+};
+
+namespace {
+
+constexpr int kMaxNumber = 99;
+
+std::wstring Numbered(const std::wstring& stem, int n, const std::wstring& tail) {
+    return n == 1 ? stem + tail : stem + L" (" + std::to_wstring(n) + L")" + tail;
+}
+
+}  // namespace
+
+CJobPdf::CJobPdf(IFileSystem& fs, IOutputFiles* files, std::wstring folder, std::wstring jobName)
+    : fs_(fs), files_(files), folder_(std::move(folder)), jobName_(std::move(jobName)) {
+    if (!folder_.empty() && folder_.back() != L'\\' && folder_.back() != L'/') folder_ += L'\\';
+}
+
+CJobPdf::~CJobPdf() { Abandon(); }
+
+bool CJobPdf::Open(std::wstring& why) {
+    if (IsOpen()) return true;
+    if (completed_) {
+        why = L"the PDF is complete already";
+        return false;
+    }
+    if (files_ == nullptr) {
+        why = L"this printing instance cannot write files";
+        return false;
+    }
+    for (int n = 1; n <= kMaxNumber && path_.empty(); ++n) {
+        const std::wstring candidate = Numbered(folder_ + jobName_, n, L".pdf");
+        if (fs_.CreateNewFile(candidate)) path_ = candidate;
+    }
+    if (path_.empty()) {
+        why = L"no name for the PDF could be made in " + folder_;
+        return false;
+    }
+    // The aside name starts with "~" and ends in ".publishing": no name
+    // the PDF itself could get.
+    const std::wstring name = path_.substr(folder_.size());
+    for (int n = 1; n <= kMaxNumber && !aside_; ++n)
+        aside_ = files_->CreateNew(Numbered(folder_ + L"~" + name, n, L".publishing"));
+    if (!aside_) {
+        Abandon();
+        why = L"no file to write the PDF into could be made in " + folder_;
+        return false;
+    }
+    sink_ = std::make_unique<CFileSink>(*aside_);
+    SheafPdfInfo info;
+    info.title = jobName_;
+    writer_ = std::make_unique<CSheafPdfWriter>(*sink_, std::move(info));
+    return true;
+}
+
+bool CJobPdf::Complete(std::wstring& why) {
+    if (!IsOpen()) {
+        why = L"the PDF was not started";
+        return false;
+    }
+    if (!writer_->Finish()) {
+        const std::string& error = writer_->Error();
+        why = std::wstring(error.begin(), error.end());
+        Abandon();
+        return false;
+    }
+    // The claimed name is an empty file of this run: the one file the
+    // move may replace.
+    if (!aside_->MoveOnto(path_)) {
+        why = L"the PDF could not be moved onto " + path_;
+        aside_.reset();  // removed by the failed move
+        Abandon();
+        return false;
+    }
+    completed_ = true;
+    aside_.reset();
+    writer_.reset();
+    sink_.reset();
+    return true;
+}
+
+void CJobPdf::Abandon() {
+    writer_.reset();
+    sink_.reset();
+    if (aside_) aside_->Discard();
+    aside_.reset();
+    // The claim is an empty file made above; a completed PDF is the user's.
+    if (!path_.empty() && !completed_) fs_.RemoveFile(path_);
+    if (!completed_) path_.clear();
+}
+
+SheafPdfPaper PdfPaperFor(const PageSetup& setup) {
+    SheafPdfPaper paper;  // A4
+    if (setup.paperWidth > 0 && setup.paperHeight > 0) {
+        paper.width = setup.paperWidth;
+        paper.height = setup.paperHeight;
+    } else if (const auto byId =
+                   setup.paperId > 0 ? StandardPaperById(setup.paperId) : std::nullopt) {
+        paper.width = byId->width;
+        paper.height = byId->height;
+    } else if (const auto byName = StandardPaperByName(setup.paperName)) {
+        paper.width = byName->width;
+        paper.height = byName->height;
+    }
+    paper.orientation = setup.orientation;
+    return paper;
+}

@@ -1,0 +1,59 @@
+// The one PDF a job publishes its "Publish to PDF" entries into:
+// "<folder>\<job name>.pdf", claimed empty with CreateNewFile ("week.pdf",
+// else "week (2).pdf" up to 99) so that no file of the user's is ever
+// written over. The bytes stream into a file aside in the same folder
+// ("~week.pdf.publishing", itself claimed new), which is moved onto the
+// claimed name only once the writer finished it. Whatever fails or is
+// abandoned removes both files: no half PDF and no empty claim is left.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pdf/sheaf_pdf_writer.h"
+#include "platform/file_system.h"
+#include "platform/output_files.h"
+#include "print_job/print_spooler.h"
+
+class CJobPdf {
+  public:
+    // folder: where the PDF goes, with or without a trailing separator;
+    // jobName: the job file's name without its extension, the PDF's name
+    // and title.
+    CJobPdf(IFileSystem& fs, IOutputFiles* files, std::wstring folder, std::wstring jobName);
+    ~CJobPdf();
+    CJobPdf(const CJobPdf&) = delete;
+    CJobPdf& operator=(const CJobPdf&) = delete;
+
+    // Claims the names and starts the writer; false with the reason in why.
+    bool Open(std::wstring& why);
+    bool IsOpen() const { return writer_ != nullptr; }
+    // Valid while open.
+    CSheafPdfWriter& Writer() { return *writer_; }
+    // Finishes the file and moves it into place; false with the reason, and
+    // then nothing is left.
+    bool Complete(std::wstring& why);
+    // Removes whatever was made.
+    void Abandon();
+    // The claimed name while open; the PDF's path after Complete; empty
+    // after Abandon.
+    const std::wstring& Path() const { return path_; }
+
+  private:
+    class CFileSink;
+
+    IFileSystem& fs_;
+    IOutputFiles* files_;
+    std::wstring folder_;
+    std::wstring jobName_;
+    std::wstring path_;
+    bool completed_ = false;
+    std::unique_ptr<IOutputFile> aside_;
+    std::unique_ptr<CFileSink> sink_;
+    std::unique_ptr<CSheafPdfWriter> writer_;
+};
+
+// The paper of a PDF page for a page setup: its size when it has one, else
+// the standard size of its paper identifier, then of its paper name, else
+// A4; in the setup's orientation.
+SheafPdfPaper PdfPaperFor(const PageSetup& setup);

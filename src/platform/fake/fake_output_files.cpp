@@ -1,0 +1,64 @@
+#include "platform/fake/fake_output_files.h"
+
+namespace {
+
+class FakeOutputFile : public IOutputFile {
+  public:
+    FakeOutputFile(FakeOutputFiles& owner, FakeFileSystem& fs, std::wstring path)
+        : owner_(owner), fs_(fs), path_(std::move(path)) {}
+    ~FakeOutputFile() override { Discard(); }
+
+    bool Write(std::string_view bytes) override {
+        if (closed_) return false;
+        bool complete = true;
+        if (owner_.failWritesAfterBytes) {
+            const std::size_t room = *owner_.failWritesAfterBytes > bytes_.size()
+                                         ? *owner_.failWritesAfterBytes - bytes_.size()
+                                         : 0;
+            if (bytes.size() > room) {
+                bytes = bytes.substr(0, room);
+                complete = false;
+            }
+        }
+        bytes_ += bytes;
+        fs_.AddFile(path_, bytes_);
+        return complete;
+    }
+
+    bool MoveOnto(const std::wstring& target) override {
+        if (closed_) return false;
+        closed_ = true;
+        if (owner_.failMove || fs_.IsFolder(target)) {
+            fs_.RemoveFile(path_);
+            return false;
+        }
+        fs_.RemoveFile(target);
+        fs_.RemoveFile(path_);
+        fs_.AddFile(target, bytes_);
+        ++owner_.moved;
+        return true;
+    }
+
+    void Discard() override {
+        if (closed_) return;
+        closed_ = true;
+        fs_.RemoveFile(path_);
+    }
+
+    const std::wstring& Path() const override { return path_; }
+
+  private:
+    FakeOutputFiles& owner_;
+    FakeFileSystem& fs_;
+    std::wstring path_;
+    std::string bytes_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<IOutputFile> FakeOutputFiles::CreateNew(const std::wstring& path) {
+    if (!fs_.CreateNewFile(path)) return nullptr;
+    ++created;
+    return std::make_unique<FakeOutputFile>(*this, fs_, path);
+}

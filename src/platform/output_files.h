@@ -1,0 +1,36 @@
+// Files written piece by piece and put in place only when complete: a file
+// is created under a name of its own (never one that exists), written as the
+// bytes come, and then either moved onto its final path or removed. Dropping
+// a file that was not moved removes it, so a failed or stopped write leaves
+// nothing behind.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class IOutputFile {
+  public:
+    // Closes and removes the file unless it was moved into place.
+    virtual ~IOutputFile() = default;
+    // Appends bytes; false when not all of them were written (a full disk
+    // may take part of them). The file is then of no use but stays until
+    // it is dropped or discarded.
+    virtual bool Write(std::string_view bytes) = 0;
+    // Flushes and closes the file and moves it onto target, replacing what
+    // is there. target must be a file this run made for it (claimed empty
+    // with CreateNewFile): nothing else may be replaced. On false the file
+    // is removed; target is left as it was.
+    virtual bool MoveOnto(const std::wstring& target) = 0;
+    // Closes and removes the file now.
+    virtual void Discard() = 0;
+    virtual const std::wstring& Path() const = 0;
+};
+
+class IOutputFiles {
+  public:
+    virtual ~IOutputFiles() = default;
+    // Creates an empty file at path; null when anything of that name exists
+    // already (it is then not touched) or the file cannot be made.
+    virtual std::unique_ptr<IOutputFile> CreateNew(const std::wstring& path) = 0;
+};

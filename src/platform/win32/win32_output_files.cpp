@@ -1,0 +1,71 @@
+#include "platform/win32/win32_output_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/unique_handles.h"
+
+namespace {
+
+class Win32OutputFile : public IOutputFile {
+  public:
+    Win32OutputFile(std::wstring path, UniqueKernelHandle file)
+        : path_(std::move(path)), file_(std::move(file)) {}
+    ~Win32OutputFile() override { Discard(); }
+    Win32OutputFile(const Win32OutputFile&) = delete;
+    Win32OutputFile& operator=(const Win32OutputFile&) = delete;
+
+    bool Write(std::string_view bytes) override {
+        if (!file_) return false;
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+            if (!::WriteFile(file_.get(), bytes.data(), want, &written, nullptr) || written == 0)
+                return false;
+            bytes.remove_prefix(written);
+        }
+        return true;
+    }
+
+    bool MoveOnto(const std::wstring& target) override {
+        if (!file_) return false;
+        const bool flushed = ::FlushFileBuffers(file_.get()) != FALSE;
+        file_.reset();
+        if (flushed && ::MoveFileExW(path_.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            removed_ = true;  // it is target's now
+            return true;
+        }
+        Remove();
+        return false;
+    }
+
+    void Discard() override {
+        file_.reset();
+        Remove();
+    }
+
+    const std::wstring& Path() const override { return path_; }
+
+  private:
+    void Remove() {
+        if (removed_) return;
+        removed_ = true;
+        ::DeleteFileW(path_.c_str());
+    }
+
+    std::wstring path_;
+    UniqueKernelHandle file_;
+    bool removed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<IOutputFile> Win32OutputFiles::CreateNew(const std::wstring& path) {
+    // Not shared: nobody reads a file that is not complete yet.
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32OutputFile>(path, UniqueKernelHandle(file));
+}
