@@ -313,21 +313,37 @@ class PublishFlowTest : public ::testing::Test {
     }
 
     // Until the host is called back for print n and its printing instance
-    // has ended.
+    // has ended; a message box the module shows instead (a failed print
+    // waits for its answer) ends the wait too, and the test.
     void WaitForPrint(int n) {
-        ASSERT_TRUE(e2e::WaitUntil(
+        HWND box = nullptr;
+        e2e::WaitUntil(
             [&] {
-                return EndedCount(host_->Status()) >= n && InstancesBeside(host_->processId()) == 0;
+                box = wizard_->FindTopLevel(
+                    [](HWND w) { return ::GetDlgItem(w, e2e::kMessageText) != nullptr; });
+                return box != nullptr || (EndedCount(host_->Status()) >= n &&
+                                          InstancesBeside(host_->processId()) == 0);
             },
-            180s))
-            << "status: " << Narrow(host_->Status())
-            << ", instances: " << InstancesBeside(host_->processId());
-        EXPECT_EQ(EndedCount(host_->Status()), n) << "called back once per print";
+            180s);
         const std::string log = e2e::ReadFileBytes(jobFolder_ + L"\\" + kJobName + L".log");
+        ASSERT_EQ(box, nullptr) << "the module says: "
+                                << Narrow(
+                                       win32test::WindowText(::GetDlgItem(box, e2e::kMessageText)))
+                                << "\nthe log:\n"
+                                << log;
+        ASSERT_EQ(EndedCount(host_->Status()), n)
+            << "called back once per print; status: " << Narrow(host_->Status())
+            << ", instances running: " << InstancesBeside(host_->processId());
         EXPECT_NE(log.find("\nEnded: "), std::string::npos) << log;
-        EXPECT_NE(log.find("Summary: " + std::to_string(Job().size()) + " documents"),
+        EXPECT_NE(log.find("Summary: " + std::to_string(Job().size()) + " documents, 0 printed, " +
+                           std::to_string(Job().size()) + " published, 0 failed"),
                   std::string::npos)
             << log;
+        for (const Entry& entry : Job()) {
+            const std::string line = Narrow(entry.file) + " - published into the PDF, " +
+                                     std::to_string(entry.pages.size()) + " page";
+            EXPECT_NE(log.find(line), std::string::npos) << "wanted " << line << " in:\n" << log;
+        }
     }
 
     std::string Tool(const std::string& command) {
