@@ -11,6 +11,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_module_info.h"
 #include "platform/win32/win32_os_version.h"
+#include "platform/win32/win32_output_files.h"
 #include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shared_memory.h"
@@ -120,6 +121,7 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     Win32Registry registry;
     Win32OsVersion os;
     Win32SharedMemory memory;
+    Win32OutputFiles outputs;  // the job's PDF
 
     PrintJobOptions options;
     options.defaultJobFolder = JobFolderOfModule(registry, os, files);
@@ -127,7 +129,7 @@ int RunPrintingInstance(const std::wstring& jobPath, bool unattended) {
     CPublishedRecordSource published(registry, os, memory);
     IProgressSource& progress = unattended ? static_cast<IProgressSource&>(noRecord) : published;
     const PrintJobResult result =
-        RunPrintJob(jobPath, {files, xml, spooler, order, clock}, progress, options);
+        RunPrintJob(jobPath, {files, xml, spooler, order, clock, &outputs}, progress, options);
     // Unattended, there is nobody to open a log: without one, the console
     // hears why.
     if (unattended) SayOnConsole(UnattendedExitText(result));

@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "contract/publish_to_pdf.h"
 #include "jobfile/job_file.h"
 #include "pdf_folder.h"
 #include "platform/message_boxes.h"
@@ -441,4 +442,76 @@ TEST_F(PrintJobWin32Test, ARecordAlreadyMarkedDonePrintsNothingAndSaysSo) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("cancelled.failed.bpj"), std::string::npos) << log;
+}
+
+TEST_F(PrintJobWin32Test, PublishesThePdfEntriesIntoOnePdfBesideTheJobAndPrintsTheOthers) {
+    CBatchPrintProp& mixed = Add(Sample(L"mixed-sizes.sheaf"));  // A4, A3 wide, A4 wide
+    SetString(mixed.common.printerName, kPublishToPdfPrinter);
+    mixed.common.useSheafPaperSize = true;
+    CBatchPrintProp& printed = Add(Sample(L"site-plan.sheaf"));  // on the default printer
+    printed.common.pageRange = 2;
+    SetString(printed.common.printRangeStr, L"1");
+    CBatchPrintProp& copies = Add(Sample(L"elevations-a3-landscape.sheaf"));
+    SetString(copies.common.printerName, L"publish to pdf");
+    copies.common.paperSize = 9;  // A4, turned to suit the sheets
+    copies.common.copies = 2;
+    copies.common.collate = true;
+    CBatchPrintProp& a2 = Add(Sample(L"sections-a2-cm.sheafx"));
+    SetString(a2.common.printerName, kPublishToPdfPrinter);
+    a2.common.useSheafPaperSize = true;
+    a2.common.reverseOrder = true;
+    const std::wstring jobPath = WriteJob(L"publish job.bpj");
+
+    EXPECT_EQ(RunHost(L"/print " + jobPath), 0u);
+    EXPECT_EQ(RunHost(L"/print " + jobPath), 0u);
+
+    const std::string pdf = poppler::UnixPath(folder_ + L"\\publish job.pdf");
+    const std::optional<std::string> check = poppler::RunShell(
+        "{ qpdf --check " + poppler::Quoted(pdf) + "; echo status $?; }", scratch_);
+    ASSERT_TRUE(check);
+    EXPECT_NE(check->find("No syntax or stream encoding errors found"), std::string::npos)
+        << *check;
+    EXPECT_NE(check->find("status 0"), std::string::npos) << *check;
+    const std::optional<poppler::PdfInfo> info = poppler::Info(pdf, scratch_);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, "publish job");
+    ASSERT_EQ(info->pages, 3 + 4 + 2);
+    const std::pair<double, double> sizes[] = {{kA4W, kA4H}, {kA3H, kA3W}, {kA4H, kA4W},
+                                               {kA4H, kA4W}, {kA4H, kA4W}, {kA4H, kA4W},
+                                               {kA4H, kA4W}, {1684, 1191}, {1684, 1191}};
+    for (int page = 0; page < info->pages; ++page) {
+        EXPECT_TRUE(IsSize(info->pageInfo[page], sizes[page].first, sizes[page].second))
+            << "page " << page + 1 << ": " << info->pageInfo[page].width << " x "
+            << info->pageInfo[page].height;
+        EXPECT_EQ(info->pageInfo[page].rotation, 0);
+    }
+    // The second run claimed the next name; nothing is left aside.
+    const std::optional<poppler::PdfInfo> second =
+        poppler::Info(poppler::UnixPath(folder_ + L"\\publish job (2).pdf"), scratch_);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pages, 9);
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle aside(::FindFirstFileW((folder_ + L"\\~*").c_str(), &found));
+    EXPECT_EQ(aside.get(), INVALID_HANDLE_VALUE) << Narrow(found.cFileName);
+
+    // The printer entry printed as ever, once a run.
+    const std::vector<Pdf> pdfs = NewPdfs(2);
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const Pdf& p : pdfs) {
+        EXPECT_EQ(p.info.title, "site-plan.sheaf");
+        EXPECT_EQ(p.info.pages, 1);
+    }
+
+    const std::string log = Log(jobPath);
+    const std::string folder = Narrow(folder_);
+    for (const std::string& line :
+         {"Published into " + folder + "\\publish job (2).pdf: 3 documents, 9 pages.",
+          "1. " + Narrow(Sample(L"mixed-sizes.sheaf")) + " - published into the PDF, 3 pages",
+          "2. " + Narrow(Sample(L"site-plan.sheaf")) + " - printed",
+          "3. " + Narrow(Sample(L"elevations-a3-landscape.sheaf")) +
+              " - published into the PDF, 4 pages",
+          "4. " + Narrow(Sample(L"sections-a2-cm.sheafx")) + " - published into the PDF, 2 pages",
+          std::string("Summary: 4 documents, 1 printed")})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("3 published, 0 failed"), std::string::npos) << log;
 }
