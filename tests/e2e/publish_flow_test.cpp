@@ -147,6 +147,32 @@ bool Shows(const poppler::PageInfo& page, const Paper& paper) {
     return std::abs(w - paper.width) <= 1 && std::abs(h - paper.height) <= 1;
 }
 
+// What tells one file from another and from its earlier self: its file
+// number, its size and when it was last written. A file written over, or
+// replaced by a move, shows another; the same job published again gives the
+// same bytes, so the bytes alone cannot tell.
+struct FileIdentity {
+    DWORD volume = 0, indexHigh = 0, indexLow = 0, sizeHigh = 0, sizeLow = 0;
+    FILETIME written{};
+    bool operator==(const FileIdentity& o) const {
+        return volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow &&
+               sizeHigh == o.sizeHigh && sizeLow == o.sizeLow &&
+               ::CompareFileTime(&written, &o.written) == 0;
+    }
+};
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = ::GetFileInformationByHandle(file, &info) != FALSE;
+    ::CloseHandle(file);
+    if (!read) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                        info.nFileSizeHigh,        info.nFileSizeLow,   info.ftLastWriteTime};
+}
+
 struct Bookmark {
     int depth = 0;
     int page = 0;  // from 1; 0 when it leads nowhere
@@ -355,7 +381,7 @@ class PublishFlowTest : public ::testing::Test {
 
     void ExpectQpdfCheckClean(const std::wstring& name) {
         const std::string out =
-            Tool("qpdf --check " + poppler::Quoted(UnixPath(name)) + "; echo \"exit $?\"");
+            Tool("{ qpdf --check " + poppler::Quoted(UnixPath(name)) + "; echo \"exit $?\"; }");
         EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
         EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
         EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
@@ -445,12 +471,13 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
                 << "wanted " << sheetText << " in: " << pageTexts[at];
             // A sheet's bookmark leads to its first copy.
             if (marked.insert(page.sheet).second)
-                expected.push_back({1, static_cast<int>(at + 1), ""});
+                expected.push_back(
+                    {1, static_cast<int>(at + 1), "Sheet " + std::to_string(page.sheet)});
         }
     }
 
     // One bookmark per document, by its file name, and one per sheet under
-    // it, each leading to its page.
+    // it, by its number in the document, each leading to its page.
     const std::vector<Bookmark> outline = Outline(pdfName);
     ASSERT_EQ(outline.size(), expected.size())
         << Tool("qpdf --json --json-key=outlines " + poppler::Quoted(pdf));
@@ -458,15 +485,14 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
         SCOPED_TRACE("bookmark " + std::to_string(i + 1) + ": " + outline[i].title);
         EXPECT_EQ(outline[i].depth, expected[i].depth);
         EXPECT_EQ(outline[i].page, expected[i].page);
-        if (expected[i].depth == 0)
-            EXPECT_EQ(outline[i].title, expected[i].title);
-        else
-            EXPECT_FALSE(outline[i].title.empty());
+        EXPECT_EQ(outline[i].title, expected[i].title);
     }
 
     // The job printed again: a PDF of its own, the first as it was.
     const std::string first = e2e::ReadFileBytes(jobFolder_ + L"\\" + pdfName);
     ASSERT_FALSE(first.empty());
+    const std::optional<FileIdentity> firstFile = IdentityOf(jobFolder_ + L"\\" + pdfName);
+    ASSERT_TRUE(firstFile);
     ASSERT_NO_FATAL_FAILURE(OpenWizard());
     {
         e2e::SelectionPageDriver page(*wizard_, host_->processId());
@@ -488,7 +514,9 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
     const std::wstring secondName = std::wstring(kJobName) + L" (2).pdf";
     EXPECT_EQ(PdfsIn(jobFolder_), (std::set<std::wstring>{pdfName, secondName}));
     EXPECT_TRUE(e2e::ReadFileBytes(jobFolder_ + L"\\" + pdfName) == first)
-        << "the first PDF is left as it was";
+        << "the first PDF keeps its bytes";
+    EXPECT_TRUE(IdentityOf(jobFolder_ + L"\\" + pdfName) == firstFile)
+        << "the first PDF is the same file, not written again";
     ExpectQpdfCheckClean(secondName);
     const std::optional<poppler::PdfInfo> second = poppler::Info(UnixPath(secondName), scratch_);
     ASSERT_TRUE(second);
