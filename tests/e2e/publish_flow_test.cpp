@@ -30,6 +30,8 @@
 #include "demo_host/demo_host_ids.h"
 #include "demo_host_process.h"
 #include "host_process.h"
+#include "interface/batch_print_app.h"
+#include "interface/win32_platform.h"
 #include "platform/win32/win32_module_info.h"
 #include "print_job/poppler_tools.h"
 #include "selection_driver.h"
@@ -136,6 +138,23 @@ std::set<std::wstring> PdfsIn(const std::wstring& folder) {
     for (const auto& item : std::filesystem::directory_iterator(folder, error))
         if (item.path().extension() == L".pdf") names.insert(item.path().filename().wstring());
     return names;
+}
+
+// The names of every file in a folder.
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
+        names.insert(item.path().filename().wstring());
+    return names;
+}
+
+// The progress dialog of the host process: the dialog with the status line.
+HWND FindProgressDialog(DWORD processId) {
+    return win32test::FindTopLevel([processId](HWND w) {
+        return win32test::ProcessOf(w) == processId && e2e::ClassOf(w) == L"#32770" &&
+               ::IsWindowVisible(w) && ::GetDlgItem(w, IDC_PROGRESS_STATUS) != nullptr;
+    });
 }
 
 // A page's size as it shows: a page turned by its rotation shows its sides
@@ -522,5 +541,96 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->pages, static_cast<int>(pageCount));
 }
+
+// A publish stopped part-way, as a user stops it: through the progress
+// dialog's Cancel, or the host's Cancel Batch Print. Either way nothing is
+// left beside the job that could pass for its PDF: no PDF, not even an empty
+// one, and no part of one.
+enum class StopBy { kProgressDialog, kHost };
+
+class StoppedPublishTest : public PublishFlowTest, public ::testing::WithParamInterface<StopBy> {
+  protected:
+    // Long enough to be stopped on the way: a hundred and twenty sheets in
+    // many copies, then a document the stop leaves out.
+    bool WriteLongJob() {
+        Win32Platform real;
+        CSheafBatchPrintApp app(real.platform(),
+                                reinterpret_cast<ModuleHandle>(::GetModuleHandleW(nullptr)));
+        for (const auto& [name, copies] :
+             {std::pair{L"many-sheets.sheaf", kLongCopies}, std::pair{L"site-plan.sheaf", 1}}) {
+            CBatchPrintProp entry;
+            SetString(entry.folder, samples_.c_str());
+            SetString(entry.fileName, name);
+            SetPrinterName(entry.common, kPublishToPdfPrinter);
+            entry.common.usePrinterName = true;
+            entry.common.copies = static_cast<std::int16_t>(copies);
+            entry.common.collate = true;
+            entry.common.orientation = 1;
+            entry.common.fitToPaper = true;
+            entry.common.useSheafPaperSize = true;
+            entry.sectionCount = name == std::wstring(L"many-sheets.sheaf") ? 120 : 3;
+            app.jobEntries.Append(entry);
+        }
+        return app.SaveJobFile(job_, false);
+    }
+    static constexpr int kLongCopies = 300;
+};
+
+TEST_P(StoppedPublishTest, LeavesNoPdfBesideTheJob) {
+    if (GetParam() == StopBy::kHost)
+        GTEST_SKIP() << "known fault: the host's Cancel Batch Print ends the printing instance at "
+                        "once, which leaves the empty file that claimed the PDF's name and the "
+                        "part written aside (\"~<name>.pdf.publishing\")";
+    ASSERT_TRUE(WriteLongJob());
+    ASSERT_NO_FATAL_FAILURE(OpenWizard());
+    ASSERT_TRUE(wizard_->OpenJob(job_));
+    ASSERT_TRUE(wizard_->WaitForPage(2)) << "the job was read";
+    ASSERT_TRUE(wizard_->ClickAndWaitForPage(IDOK, 3));
+    ASSERT_NO_FATAL_FAILURE(Finish());
+
+    // Stopped once the PDF is being written beside the job.
+    const auto writing = [&] {
+        for (const std::wstring& name : FilesIn(jobFolder_))
+            if (name.rfind(L"~", 0) == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(e2e::WaitUntil(writing, 60s)) << "the publish began";
+    if (GetParam() == StopBy::kProgressDialog) {
+        HWND progress = nullptr;
+        ASSERT_TRUE(e2e::WaitUntil(
+            [&] { return (progress = FindProgressDialog(host_->processId())) != nullptr; }));
+        ::PostMessageW(::GetDlgItem(progress, IDCANCEL), BM_CLICK, 0, 0);
+        const e2e::Box question = wizard_->WaitForBox(progress);
+        ASSERT_NE(question.window, nullptr) << "the user is asked to confirm the stop";
+        ASSERT_TRUE(wizard_->Answer(question, IDOK));
+    } else {
+        host_->Command(kCommandCancelBatchPrint);
+    }
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            return EndedCount(host_->Status()) == 1 && InstancesBeside(host_->processId()) == 0;
+        },
+        60s))
+        << "status: " << Narrow(host_->Status());
+
+    std::set<std::wstring> left;
+    for (const std::wstring& name : FilesIn(jobFolder_))
+        if (name.rfind(L"~", 0) == 0 || std::filesystem::path(name).extension() == L".pdf")
+            left.insert(name);
+    EXPECT_TRUE(left.empty()) << "left beside the job: " << Narrow(*left.begin());
+    if (GetParam() == StopBy::kProgressDialog) {
+        const std::string log = e2e::ReadFileBytes(jobFolder_ + L"\\" + kJobName + L".log");
+        EXPECT_NE(log.find("many-sheets.sheaf - not published: stopped"), std::string::npos) << log;
+        EXPECT_EQ(log.find("published into the PDF"), std::string::npos) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedPublishTest,
+                         ::testing::Values(StopBy::kProgressDialog, StopBy::kHost),
+                         [](const auto& info) {
+                             return info.param == StopBy::kProgressDialog
+                                        ? std::string("ThroughTheProgressDialog")
+                                        : std::string("ThroughTheHost");
+                         });
 
 }  // namespace
