@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -547,6 +548,9 @@ TEST_F(PublishFlowTest, AJobOfEveryPaperPublishesIntoOnePdfInJobOrder) {
 // left beside the job that could pass for its PDF: no PDF, not even an empty
 // one, and no part of one.
 enum class StopBy { kProgressDialog, kHost };
+void PrintTo(StopBy way, std::ostream* out) {
+    *out << (way == StopBy::kProgressDialog ? "the progress dialog" : "the host");
+}
 
 class StoppedPublishTest : public PublishFlowTest, public ::testing::WithParamInterface<StopBy> {
   protected:
