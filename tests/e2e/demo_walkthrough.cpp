@@ -6,10 +6,11 @@
 // through the host's print settings dialog, saves the job through the save
 // dialog, finishes, and waits until the host's printing instance has written
 // the log. Then it publishes the job once: the wizard opened again on the
-// saved job, which it reads again, its documents switched to "Publish to PDF" on their own papers through the
-// host's dialog, finished, and the one PDF the printing instance writes
-// beside the job awaited. Every step is shot as a PNG; what it did goes to
-// standard output, a failed step ends it with a message and status 1.
+// saved job, which it reads again, its documents switched to "Publish to
+// PDF" on their own papers through the host's dialog, finished, and the one
+// PDF the printing instance writes beside the job awaited. Every step is
+// shot as a PNG; what it did goes to standard output, a failed step ends it
+// with a message and status 1.
 //
 //   demo_walkthrough.exe <screenshot folder> <sample documents folder> <end file>
 //
