@@ -1,30 +1,14 @@
 #include "viewer_app.h"
 
-#include <ole2.h>
-
 #include <string>
 
 #include "batch_print_module.h"
 #include "demo_host_ids.h"
 #include "executable_folder.h"
+#include "ui/module_state.h"
 #include "viewer_window.h"
 
 namespace {
-
-// OLE for the control container, for the life of the viewer.
-class COleApartment {
-  public:
-    COleApartment() : hr_(::OleInitialize(nullptr)) {}
-    ~COleApartment() {
-        if (SUCCEEDED(hr_)) ::OleUninitialize();
-    }
-    COleApartment(const COleApartment&) = delete;
-    COleApartment& operator=(const COleApartment&) = delete;
-    bool ok() const { return SUCCEEDED(hr_); }
-
-  private:
-    HRESULT hr_;
-};
 
 int Fail(const std::wstring& text) {
     ::MessageBoxW(nullptr, text.c_str(), kViewerWindowTitle, MB_OK | MB_ICONERROR);
@@ -34,8 +18,9 @@ int Fail(const std::wstring& text) {
 }  // namespace
 
 int RunViewer(HINSTANCE instance, int show) {
-    const COleApartment ole;
-    if (!ole.ok()) return Fail(L"OLE could not be started.");
+    // OLE for the control container, for the life of the viewer.
+    const COleScope ole;
+    if (!ole.Available()) return Fail(L"OLE could not be started.");
 
     // Loaded first and freed last: the module's progress dialog and its
     // timer may outlive the window by a moment.

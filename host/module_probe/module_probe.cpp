@@ -4,11 +4,16 @@
 #include <windows.h>
 
 #include <psapi.h>
-#include <winspool.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "contract/product_name.h"
+#include "platform/win32/win32_printing.h"
+#include "platform/win32/win32_registry.h"
+#include "settings/locale_resources.h"
 
 namespace {
 
@@ -73,23 +78,17 @@ int wmain() {
     if (cancel == nullptr) return 1;
     cancel();  // the first export call starts the module; nothing is printing
 
-    wchar_t locale[16] = {};
-    DWORD size = sizeof(locale);
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vantrel\\Plansight\\Settings", L"Locale",
-                       RRF_RT_REG_SZ, nullptr, locale, &size) != ERROR_SUCCESS) {
-        size = sizeof(locale);
-        if (::RegGetValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Vantrel\\Plansight\\Settings", L"Locale",
-                           RRF_RT_REG_SZ, nullptr, locale, &size) != ERROR_SUCCESS)
-            locale[0] = L'\0';
-    }
-    std::printf("locale setting: %ls\n", locale[0] ? locale : L"(none, en-US is used)");
+    // The locale and the printer as the module finds them.
+    Win32Registry registry;
+    const std::wstring locale = GetLocaleName(registry, kProductName);
+    std::printf("locale setting: %ls\n", locale.c_str());
     const std::set<std::wstring> mapped = MappedResourceModules();
     if (mapped.empty()) std::printf("resource module: none mapped\n");
     for (const std::wstring& m : mapped) std::printf("resource module: %ls\n", m.c_str());
-    wchar_t printer[256] = {};
-    DWORD printerLength = 256;
-    if (::GetDefaultPrinterW(printer, &printerLength))
-        std::printf("default printer: %ls\n", printer);
+    Win32Printing printing;
+    const std::optional<std::wstring> printer = printing.DefaultPrinterName();
+    if (printer && !printer->empty())
+        std::printf("default printer: %ls\n", printer->c_str());
     else
         std::printf("default printer: none\n");
     ::FreeLibrary(module);

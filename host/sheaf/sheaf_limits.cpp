@@ -31,18 +31,25 @@ std::size_t PointCount(const SheafShape& shape) {
 
 }  // namespace
 
-bool SheafIsValidText(const std::string& text) {
+SheafTextCheck SheafCheckText(std::string_view text) {
+    SheafTextCheck check;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    const auto fault = [&check](SheafTextFault what) {
+        check.fault = what;
+        return check;
+    };
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
+        if (c == '\n') ++check.line;
         if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return fault(SheafTextFault::kControlCharacter);
             ++i;
             continue;
         }
-        std::size_t length;
-        std::uint32_t cp;
+        std::size_t length = 0;
+        std::uint32_t cp = 0;
         if (c >= 0xC2 && c <= 0xDF) {
             length = 2;
             cp = c & 0x1Fu;
@@ -53,20 +60,25 @@ bool SheafIsValidText(const std::string& text) {
             length = 4;
             cp = c & 0x07u;
         } else {
-            return false;
+            return fault(SheafTextFault::kInvalidUtf8);
         }
-        if (n - i < length) return false;
+        if (n - i < length) return fault(SheafTextFault::kInvalidUtf8);
         for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0u) != 0x80u) return false;
+            if ((s[i + k] & 0xC0u) != 0x80u) return fault(SheafTextFault::kInvalidUtf8);
             cp = (cp << 6) | (s[i + k] & 0x3Fu);
         }
         // Overlong forms, surrogates and values beyond Unicode.
         if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
-            return false;
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return fault(SheafTextFault::kInvalidUtf8);
+        if (cp == 0xFFFE || cp == 0xFFFF) return fault(SheafTextFault::kNonCharacter);
         i += length;
     }
-    return true;
+    return check;
+}
+
+bool SheafIsValidText(const std::string& text) {
+    return SheafCheckText(text).fault == SheafTextFault::kNone;
 }
 
 std::string SheafValidatePaper(const SheafPaper& paper) {

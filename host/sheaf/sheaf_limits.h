@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sheaf/sheaf_document.h"
 
@@ -41,3 +42,12 @@ std::string SheafValidatePenWidth(double penWidth);
 // surrogates, U+FFFE, U+FFFF or control characters other than tab, line
 // feed and carriage return (the text form has no way to write those).
 bool SheafIsValidText(const std::string& text);
+
+// What keeps text from being one a document can carry, and on which line
+// (counted from 1) the first fault stands.
+enum class SheafTextFault { kNone, kControlCharacter, kInvalidUtf8, kNonCharacter };
+struct SheafTextCheck {
+    SheafTextFault fault = SheafTextFault::kNone;
+    std::size_t line = 1;
+};
+SheafTextCheck SheafCheckText(std::string_view text);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/utf8.h"
 #include "sheaf/sheaf_error_text.h"
+#include "sheaf/sheaf_limits.h"
 
 namespace {
 
@@ -12,66 +14,23 @@ bool IsNameStart(char c) {
 }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-// The characters XML allows, checked once over the whole input: well-formed
-// UTF-8 without surrogates, no control characters but tab, line feed and
-// carriage return, and no U+FFFE or U+FFFF.
+// The characters XML allows, checked once over the whole input: the text a
+// document can carry (well-formed UTF-8 without surrogates, no control
+// characters but tab, line feed and carriage return, no U+FFFE or U+FFFF).
 std::string CheckCharacters(std::string_view s, std::size_t& badLine) {
-    badLine = 1;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c == '\n') ++badLine;
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return "a control character is not allowed in XML";
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07u;
-        } else {
-            return "the text is not valid UTF-8";
-        }
-        if (n - i < length) return "the text is not valid UTF-8";
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0u) != 0x80u) return "the text is not valid UTF-8";
-            cp = (cp << 6) | (p[i + k] & 0x3Fu);
-        }
-        if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return "the text is not valid UTF-8";
-        if (cp == 0xFFFE || cp == 0xFFFF) return "a non-character is not allowed in XML";
-        i += length;
+    const SheafTextCheck check = SheafCheckText(s);
+    badLine = check.line;
+    switch (check.fault) {
+        case SheafTextFault::kNone:
+            return {};
+        case SheafTextFault::kControlCharacter:
+            return "a control character is not allowed in XML";
+        case SheafTextFault::kNonCharacter:
+            return "a non-character is not allowed in XML";
+        case SheafTextFault::kInvalidUtf8:
+            break;
     }
-    return {};
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    return "the text is not valid UTF-8";
 }
 
 bool IsXmlChar(std::uint32_t cp) {

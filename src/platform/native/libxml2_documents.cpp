@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "platform/xml_attribute_slots.h"
 #include "platform/xml_serializer.h"
 
 namespace {
@@ -195,39 +197,20 @@ class CLibxml2Document : public IXmlDocument {
 
 std::size_t CRecordedElement::ReadAttributes(std::span<const std::wstring_view> names,
                                              std::span<std::wstring> values) {
-    const std::size_t count = names.size();
-    // Which names were found; tables are short.
-    constexpr std::size_t kWords = 4;
-    std::uint64_t found[kWords] = {};
-    if (count > kWords * 64 || values.size() < count) return 0;
-    // Attributes usually come in the table's order, so each name is first
-    // looked for where the last one was found.
-    std::size_t next = 0;
+    CXmlAttributeSlots slots(names, values.size());
+    if (!slots.usable()) return 0;
     for (std::size_t j = 0; j < attributeCount_; ++j) {
         const RecordedAttribute& a = document_->Attribute(firstAttribute_ + j);
         // Unprefixed attributes only, as a lookup by qualified name finds them.
         if (a.prefixed) continue;
         const std::string_view name = AsChars(a.name);
-        std::size_t k = count;
-        if (next < count && SameName(name, names[next])) {
-            k = next;
-        } else {
-            for (std::size_t i = 0; i < count; ++i)
-                if (SameName(name, names[i])) {
-                    k = i;
-                    break;
-                }
-        }
-        if (k == count) continue;
-        next = k + 1;
-        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-        if ((found[k / 64] & bit) != 0) continue;
-        found[k / 64] |= bit;
-        AssignWideFromUtf8(values[k], document_->Value(a));
+        const std::optional<std::size_t> slot =
+            slots.Slot([&](std::wstring_view wanted) { return SameName(name, wanted); });
+        if (!slot) continue;
+        slots.Fill(*slot);
+        AssignWideFromUtf8(values[*slot], document_->Value(a));
     }
-    for (std::size_t k = 0; k < count; ++k)
-        if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
-    return count;
+    return slots.FirstEmpty();
 }
 
 }  // namespace

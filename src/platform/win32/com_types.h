@@ -1,4 +1,5 @@
-// RAII owners for COM interface pointers, BSTRs and VARIANTs.
+// RAII owners for COM interface pointers, BSTRs and VARIANTs, and for COM on
+// the calling thread.
 #pragma once
 
 #include <objbase.h>
@@ -112,4 +113,20 @@ class Variant {
 
   private:
     VARIANT v_;
+};
+
+// COM on the calling thread (single-threaded apartment) for the owner's life.
+// A thread that already runs COM in another model keeps it; the caller then
+// works in that model.
+class ComApartment {
+  public:
+    ComApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(hr_)) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    HRESULT hr_;
 };

@@ -8,30 +8,17 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/win32/com_types.h"
+#include "platform/xml_attribute_slots.h"
 
 namespace {
 
 // IXMLDOMDocument2 (for setProperty); libuuid does not carry it.
 constexpr IID kIidXmlDomDocument2 = {
     0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-
-// COM for the life of one document. A thread that already runs COM in
-// another model keeps it; the document then works in that model.
-class ComApartment {
-  public:
-    ComApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(hr_)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    HRESULT hr_;
-};
 
 bool SetBoolProperty(IXMLDOMDocument2* doc, const wchar_t* name, bool value) {
     BString property{std::wstring(name)};
@@ -59,18 +46,13 @@ class Win32XmlElement : public IXmlElement {
 
     std::size_t ReadAttributes(std::span<const std::wstring_view> names,
                                std::span<std::wstring> values) override {
-        const std::size_t count = names.size();
-        constexpr std::size_t kWords = 4;
-        std::uint64_t found[kWords] = {};
-        if (count > kWords * 64 || values.size() < count) return 0;
+        CXmlAttributeSlots slots(names, values.size());
+        if (!slots.usable()) return 0;
         ComPtr<IXMLDOMNamedNodeMap> attributes;
         long length = 0;
         if (FAILED(element_->get_attributes(attributes.put())) || !attributes ||
             FAILED(attributes->get_length(&length)))
             return 0;
-        // Attributes usually come in the table's order, so each name is first
-        // looked for where the last one was found.
-        std::size_t next = 0;
         for (long i = 0; i < length; ++i) {
             ComPtr<IXMLDOMNode> attribute;
             if (FAILED(attributes->get_item(i, attribute.put())) || !attribute) continue;
@@ -78,31 +60,18 @@ class Win32XmlElement : public IXmlElement {
             BString nameText;
             if (FAILED(attribute->get_nodeName(nameText.put()))) continue;
             const std::wstring_view name = TextOf(nameText);
-            std::size_t k = count;
-            if (next < count && name == names[next]) {
-                k = next;
-            } else {
-                for (std::size_t j = 0; j < count; ++j)
-                    if (name == names[j]) {
-                        k = j;
-                        break;
-                    }
-            }
-            if (k == count) continue;
-            next = k + 1;
-            const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-            if ((found[k / 64] & bit) != 0) continue;
+            const std::optional<std::size_t> slot =
+                slots.Slot([&](std::wstring_view wanted) { return name == wanted; });
+            if (!slot) continue;
             Variant value;
             if (attribute->get_nodeValue(value.put()) != S_OK || value.value().vt != VT_BSTR)
                 continue;
             const BSTR text = value.value().bstrVal;
-            values[k].assign(text != nullptr ? text : L"",
-                             text != nullptr ? ::SysStringLen(text) : 0);
-            found[k / 64] |= bit;
+            values[*slot].assign(text != nullptr ? text : L"",
+                                 text != nullptr ? ::SysStringLen(text) : 0);
+            slots.Fill(*slot);
         }
-        for (std::size_t k = 0; k < count; ++k)
-            if ((found[k / 64] & (std::uint64_t{1} << (k % 64))) == 0) return k;
-        return count;
+        return slots.FirstEmpty();
     }
 
   private:
@@ -179,7 +148,8 @@ class Win32XmlDocument : public IXmlDocument {
     }
 
   private:
-    // Declared first, so COM outlives every interface below.
+    // COM for the life of the document. Declared first, so it outlives
+    // every interface below.
     ComApartment apartment_;
     ComPtr<IXMLDOMDocument> doc_;
     std::deque<Win32XmlElement> elements_;

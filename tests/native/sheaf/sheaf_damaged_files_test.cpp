@@ -210,6 +210,11 @@ TEST(SheafDamagedFiles, HostilePayloadsAreRefused) {
              p.F64(0).F64(0).F64(1).U32(2).U8(0xC3).U8('a').NoMarkup();
          }),
          "not valid UTF-8"},
+        {"text with a non-character", sheetWith([&](Payload& p) {
+             p.U8(0).U32(1).U8(0).U8(0).U8(0).F64(0).U8(kSheafBinaryText);
+             p.F64(0).F64(0).F64(1).U32(3).U8(0xEF).U8(0xBF).U8(0xBF).NoMarkup();
+         }),
+         "not valid UTF-8"},
         {"trailing bytes", Payload().U32(1).PlainSheet().U8(0), "after the last sheet"},
     };
     for (const Case& c : cases)

@@ -86,6 +86,7 @@ TEST(SheafXmlReader, RefusesWhatTheSubsetLeavesOut) {
         {"bad utf-8", "<a>\xC3</a>", "UTF-8"},
         {"overlong utf-8", "<a>\xC0\xAF</a>", "UTF-8"},
         {"surrogate", "<a>\xED\xA0\x80</a>", "UTF-8"},
+        {"non-character", "<a>\xEF\xBF\xBE</a>", "non-character"},
         {"surrogate reference", "<a>&#xD800;</a>", "no XML character"},
         {"nul reference", "<a>&#0;</a>", "no XML character"},
         {"beyond unicode", "<a>&#x110000;</a>", "no XML character"},
@@ -123,6 +124,9 @@ TEST(SheafXmlReader, DepthLimitHoldsFromBothSides) {
 TEST(SheafXmlReader, ErrorsNameTheLineAndTheHandlerCanStop) {
     Trace t;
     EXPECT_EQ(Parse("<a>\n\n<b x=\"1\" x=\"2\"/></a>", t).substr(0, 7), "line 3:");
+    // A character the text may not hold, found before the parse begins.
+    Trace c;
+    EXPECT_EQ(Parse("<a>\n<b/>\n\x01</a>", c).substr(0, 7), "line 3:");
 
     class Stop : public Trace {
         std::string StartElement(std::string_view name,

@@ -14,8 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_strings.h"
+#include "win32/english_resource_module.h"
+#include "win32/module_strings.h"
 #include "win32/win32_test_support.h"
 
 namespace dialogtest {
@@ -32,19 +33,12 @@ constexpr auto kWait = 20s;
 // Strings of the en-US resource module beside the test.
 class ModuleStrings : public IResourceStrings {
   public:
-    ModuleStrings() {
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-    }
-    ~ModuleStrings() override { info_.FreeResourceModule(module_); }
-    std::wstring ResourceString(unsigned id) override {
-        return info_.LoadResourceString(module_, id);
-    }
-    bool loaded() const { return module_ != 0; }
+    std::wstring ResourceString(unsigned id) override { return strings_.ResourceString(id); }
+    bool loaded() const { return english_.loaded(); }
 
   private:
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
+    win32test::ModuleStrings strings_{english_.handle()};
 };
 
 using win32test::ClassOf;

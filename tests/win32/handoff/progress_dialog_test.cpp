@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "../../native/handoff/progress_monitor_fixture.h"
-#include "platform/win32/win32_module_info.h"
 #include "ui/module_state.h"
+#include "win32/english_resource_module.h"
 #include "win32/message_pump.h"
 #include "win32_test_support.h"
 
@@ -42,15 +42,12 @@ std::vector<HWND> ProgressDialogsOfThisThread() {
 class ProgressDialogTest : public monitortest::MonitorTest {
   protected:
     void SetUp() override {
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
     }
     void TearDown() override {
         CSheafBatchPrintProgDlg::CloseAll();
         scope_.reset();
-        info_.FreeResourceModule(module_);
     }
     // A monitor as the hand-off makes it, on the fakes, given to a dialog.
     bool StartDialog(std::int32_t total, bool visible) {
@@ -59,8 +56,7 @@ class ProgressDialogTest : public monitortest::MonitorTest {
         return CSheafBatchPrintProgDlg::Start(std::move(monitor), visible);
     }
 
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
 };
 

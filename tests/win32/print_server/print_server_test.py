@@ -114,6 +114,27 @@ def workstation_jobs():
             if line.strip()]
 
 
+def job_number(line):
+    """The job number of an lpstat -o line (<queue>-<number> <user> ...)."""
+    match = re.match(r"^%s-(\d+)\s" % re.escape(QUEUE), line)
+    check(match is not None, "lpstat names no job of %s: %s" % (QUEUE, line))
+    return int(match.group(1))
+
+
+def workstation_log(job, text):
+    """The lines of the workstation spooler's error log of this run about the
+    job that hold text: the log keeps each try of the job, where the queue's
+    state shows the last one only while it lasts."""
+    path = os.path.join(os.environ["SBP_CUPS_BUILD"], "cups", "log", "error_log")
+    try:
+        with open(path, encoding="utf-8", errors="replace") as log:
+            lines = log.read().splitlines()
+    except FileNotFoundError:
+        return []
+    tag = "[Job %d] " % job
+    return [line for line in lines if tag in line and text in line]
+
+
 def server_pdfs(folder):
     """The server's PDFs by job number: (number, name, size)."""
     pdfs = []
@@ -226,14 +247,15 @@ def server_away_from_the_start(server, pdf_folder, bin_folder, samples):
     say("the instance ended with %d" % code)
     check(code == 0, "the instance ended with %d:\n%s" % (code, run.log()))
     run.check_log()
+    held = workstation_jobs()
+    check(len(held) == len(documents), "the workstation holds %s, not every document" % held)
     # The backend gives up a connection after a second: then the queue
-    # decides what becomes of the job.
-    wait_for("the workstation to give up a try on the server",
-             lambda: "not responding" in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE))
-    say("the workstation found the server away")
-    wait_for("the workstation to try again (or to drop a job)",
-             lambda: "not responding" not in lpstat(os.environ["CUPS_SERVER"], "-l", "-p", QUEUE) or
-             len(workstation_jobs()) < len(documents))
+    # decides what becomes of the job. Its state shows only the last try,
+    # and only for a moment; its log keeps every one.
+    first = min(job_number(line) for line in held)
+    wait_for("the workstation to find the server away on two tries of job %d" % first,
+             lambda: len(workstation_log(first, "The printer is not responding.")) >= 2)
+    say("the workstation found the server away and tried job %d again" % first)
     held = workstation_jobs()
     check(len(held) == len(documents), "the workstation holds %s, not every document" % held)
     check(not server_pdfs(pdf_folder), "the server printed while it was away")

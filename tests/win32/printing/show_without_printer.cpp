@@ -8,20 +8,13 @@
 #include <string>
 
 #include "SheafBatchPrint.h"
+#include "english_resource_module.h"
+#include "module_strings.h"
 #include "win32_test_support.h"
 
 namespace {
 
 using ShowFn = bool(__cdecl*)(HWND, const CommonPrintProperties*, SheafBatchPrintFinished);
-
-std::wstring ResourceText(const std::wstring& module, UINT id) {
-    HMODULE resources = ::LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (resources == nullptr) return {};
-    wchar_t buffer[1024] = {};
-    const int length = ::LoadStringW(resources, id, buffer, 1024);
-    ::FreeLibrary(resources);
-    return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
 
 int Fail(int code, const char* what) {
     std::printf("FAILED: %s\n", what);
@@ -32,9 +25,13 @@ int Fail(int code, const char* what) {
 
 int wmain() {
     const std::wstring folder = win32test::ExecutableFolder();
-    const std::wstring resources = folder + L"en-US\\SheafBatchPrintRes.dll";
-    const std::wstring caption = ResourceText(resources, 3004);
-    const std::wstring text = ResourceText(resources, 3031);
+    std::wstring caption, text;
+    {
+        const win32test::EnglishResourceModule english;
+        win32test::ModuleStrings strings(english.handle());
+        caption = strings.ResourceString(3004);
+        text = strings.ResourceString(3031);
+    }
     if (caption.empty() || text.empty())
         return Fail(2, "the resource module has no strings 3004 and 3031");
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
@@ -19,6 +18,7 @@
 #include "ui/module_state.h"
 #include "ui/progress_bar.h"
 #include "ui/tree_view.h"
+#include "win32/english_resource_module.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -29,10 +29,8 @@ class ControlsTest : public ::testing::Test {
         INITCOMMONCONTROLSEX classes{
             sizeof(classes), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&classes);
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
         // A page is a child: it needs a frame to stand in.
         ASSERT_TRUE(frame_.Create(nullptr));
         ASSERT_TRUE(page_.Create(frame_.GetSafeHwnd()));
@@ -41,10 +39,8 @@ class ControlsTest : public ::testing::Test {
         page_.DestroyWindow();
         frame_.DestroyWindow();
         scope_.reset();
-        info_.FreeResourceModule(module_);
     }
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
     CDialog frame_{IDD_WIZARD_FRAME};
     CDialog page_{IDD_SELECTION_PAGE};

@@ -10,10 +10,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
+#include "win32/english_resource_module.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -61,17 +61,11 @@ class ScriptedDialog : public CDialog {
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
     }
-    void TearDown() override {
-        scope_.reset();
-        info_.FreeResourceModule(module_);
-    }
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    void TearDown() override { scope_.reset(); }
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
 };
 

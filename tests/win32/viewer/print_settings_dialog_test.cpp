@@ -19,6 +19,7 @@
 
 #include "contract/publish_to_pdf.h"
 #include "cups_report.h"
+#include "e2e/screenshot.h"
 #include "model/print_properties.h"
 #include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_printing.h"
@@ -306,7 +307,7 @@ TEST_F(PrintSettingsDialogTest, OpensOnTheRecordAndHandsBackTheChangedChoice) {
         std::error_code ignored;
         std::filesystem::create_directories(shots, ignored);
         captured =
-            viewertest::CaptureWindow(dialog, (shots / L"print_settings_dialog.bmp").wstring());
+            e2e::ShootWindows({dialog}, (shots / L"print_settings_dialog.png").wstring()).saved;
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
     ASSERT_EQ(failure, "");
@@ -390,7 +391,7 @@ void SaveScreenshot(HWND dialog, const wchar_t* name, bool& captured) {
     const std::filesystem::path shots(SBP_SCREENSHOT_DIR);
     std::error_code ignored;
     std::filesystem::create_directories(shots, ignored);
-    captured = viewertest::CaptureWindow(dialog, (shots / name).wstring());
+    captured = e2e::ShootWindows({dialog}, (shots / name).wstring()).saved;
 }
 
 TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn) {
@@ -419,7 +420,7 @@ TEST_F(PrintSettingsDialogTest, PublishToPdfIsChosenByKeyboardWithPapersOfItsOwn
         ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
         ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(L"2"));
-        SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.bmp", captured);
+        SaveScreenshot(dialog, L"print_settings_dialog_publish_to_pdf.png", captured);
         ::SendMessageW(::GetDlgItem(dialog, IDC_REVERSE_ORDER), BM_CLICK, 0, 0);
         ::SendMessageW(::GetDlgItem(dialog, IDC_USE_SHEAF_PAPER), BM_CLICK, 0, 0);
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
@@ -669,6 +670,53 @@ TEST_F(PrintSettingsDialogTest, ThePreviewShowsTheFirstSheetOnThePaperAsChosen) 
     EXPECT_EQ(width(upperLeft), width(centred));
     EXPECT_FALSE(redLeftInBlackAndWhite);
     EXPECT_EQ(blackMiddle, RGB(0, 0, 0)) << "the sheet in black and white";
+}
+
+// A PDF page has no edge a printer cannot reach: on "Publish to PDF" a sheet
+// aligned to the upper left starts at the paper's corner, where on the
+// plotter it starts inside the printer's margins.
+TEST_F(PrintSettingsDialogTest, ThePreviewOfPublishToPdfHasNoPrinterMargins) {
+    SheafDocument red;
+    SheafSheet sheet = viewertest::SheetWithPaper(210, 297, kSheafUnitsMillimetres);
+    SheafAddItem(sheet, SheafFilledArea{{{0, 0}, {210, 0}, {210, 297}, {0, 297}}}, {255, 0, 0});
+    red.sheets.push_back(sheet);
+    ASSERT_TRUE(bridge.LoadDocument(folder.Save(L"red.sheaf", red)));
+    // The plotter's papers have a margin of 18 points all round.
+    SetPaperName(start, L"A3");
+    start.printColor = 0;
+    start.fitToPaper = false;
+    start.printToScale = 25;
+    start.printAlignment = 2;  // upper left
+    ASSERT_TRUE(records.store(&start));
+
+    auto isRed = [](COLORREF c) { return c == RGB(255, 0, 0); };
+    auto onPaper = [](COLORREF c) { return c == RGB(255, 255, 255) || c == RGB(255, 0, 0); };
+    struct Seen {
+        RECT paper{}, sheet{};
+    } onQueue, onPdf;
+    std::wstring pdfPaper;
+    const PrintSettingsCall result = ShowDriven([&](HWND dialog) {
+        HWND preview = ::GetDlgItem(dialog, IDC_PREVIEW);
+        auto look = [&](Seen& seen) {
+            ::RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            const viewertest::Pixels pixels = viewertest::ClientPixels(preview);
+            seen = {viewertest::BoxOf(pixels, onPaper), viewertest::BoxOf(pixels, isRed)};
+        };
+        look(onQueue);
+        Choose(dialog, IDC_PRINTER, kPublishToPdfPrinter);
+        pdfPaper = ComboText(dialog, IDC_PAPER);
+        look(onPdf);
+        ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(result, PrintSettingsCall::kReturned);
+    EXPECT_EQ(pdfPaper, L"A3");
+    ASSERT_GT(onQueue.sheet.right - onQueue.sheet.left, 5) << "the sheet is drawn";
+    ASSERT_GT(onPdf.sheet.right - onPdf.sheet.left, 5);
+    EXPECT_GT(onQueue.sheet.left, onQueue.paper.left + 1) << "the queue's margins show";
+    EXPECT_GT(onQueue.sheet.top, onQueue.paper.top + 1);
+    EXPECT_LE(onPdf.sheet.left, onPdf.paper.left + 1);
+    EXPECT_LE(onPdf.sheet.top, onPdf.paper.top + 1);
 }
 
 TEST_F(PrintSettingsDialogTest, WithoutAnOpenDocumentARangeIsCheckedAsForAnyDocument) {

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "interface/win32_platform.h"
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
+#include "win32/english_resource_module.h"
 #include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
@@ -77,11 +77,9 @@ class FolderTreePageTest : public ::testing::Test {
     void SetUp() override {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&classes);
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
-        strings_ = std::make_unique<ModuleStrings>(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
+        strings_ = std::make_unique<ModuleStrings>(english_.instance());
 
         const std::optional<std::wstring> desktop = real_.shellFolders.DesktopFolder();
         const std::optional<std::wstring> documents = real_.shellFolders.DocumentsFolder();
@@ -109,7 +107,6 @@ class FolderTreePageTest : public ::testing::Test {
         page_.reset();
         frame_.DestroyWindow();
         scope_.reset();
-        info_.FreeResourceModule(module_);
     }
 
     CMSTreeCtrl& tree() { return page_->tree(); }
@@ -205,8 +202,7 @@ class FolderTreePageTest : public ::testing::Test {
         return labels;
     }
 
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
     std::unique_ptr<ModuleStrings> strings_;
     Win32Platform real_;

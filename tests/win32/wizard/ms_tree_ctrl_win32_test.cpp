@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
+#include "win32/english_resource_module.h"
 #include "win32/message_pump.h"
 #include "win32_test_support.h"
 #include "wizard/win32/ms_tree_ctrl.h"
@@ -70,10 +70,8 @@ class MSTreeCtrlTest : public ::testing::Test {
     void SetUp() override {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&classes);
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
         ASSERT_TRUE(frame_.Create(nullptr));
         ASSERT_TRUE(page_.Create(frame_.GetSafeHwnd()));
         ::ShowWindow(frame_.GetSafeHwnd(), SW_SHOW);
@@ -96,7 +94,6 @@ class MSTreeCtrlTest : public ::testing::Test {
         page_.DestroyWindow();
         frame_.DestroyWindow();
         scope_.reset();
-        info_.FreeResourceModule(module_);
     }
 
     TreeItem Insert(TreeItem parent, const wchar_t* label) {
@@ -182,8 +179,7 @@ class MSTreeCtrlTest : public ::testing::Test {
         return count;
     }
 
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
     CDialog frame_{IDD_WIZARD_FRAME};
     TreePage page_;

@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/list_view.h"
 #include "ui/module_state.h"
 #include "viewer/viewer_test_support.h"
+#include "win32/english_resource_module.h"
 #include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
@@ -63,11 +63,9 @@ class PrinterSettingsPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(ole_.Available());
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        resources_.emplace(reinterpret_cast<HINSTANCE>(module_));
-        strings_.emplace(module_);
+        ASSERT_TRUE(english_.loaded());
+        resources_.emplace(english_.instance());
+        strings_.emplace(english_.handle());
         context_.emplace(PrinterSettingsContext{job_, *strings_, caption_, fakes_.messageBoxes,
                                                 fakes_.fileSystem, record_, propsReceived_});
         document_ = folder_.Save(L"Tower.sheaf", viewertest::DrawingDocument());
@@ -76,10 +74,7 @@ class PrinterSettingsPageTest : public ::testing::Test {
         AddEntry(folder_.PathOf(L""), L"Tower.sheaf", 2);
         AddEntry(folder_.PathOf(L""), L"Plans", 1);
     }
-    void TearDown() override {
-        page_.reset();
-        if (module_ != 0) info_.FreeResourceModule(module_);
-    }
+    void TearDown() override { page_.reset(); }
 
     void AddEntry(std::wstring folder, const wchar_t* name, short copies) {
         folder.erase(folder.find_last_not_of(L'\\') + 1);
@@ -99,8 +94,7 @@ class PrinterSettingsPageTest : public ::testing::Test {
     CListView List() const { return CListView(page_->Item(IDC_JOB_LIST)); }
 
     COleScope ole_;
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> resources_;
     std::optional<ModuleStrings> strings_;
     FakePlatform fakes_;

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "interface/win32_platform.h"
-#include "platform/win32/win32_module_info.h"
 #include "settings/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/module_state.h"
 #include "viewer/win32/vn_meridan_viewer2.h"
+#include "win32/english_resource_module.h"
 #include "win32/message_pump.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
@@ -81,11 +81,9 @@ class SelectionPageTest : public ::testing::Test {
     void SetUp() override {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&classes);
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        scope_.emplace(reinterpret_cast<HINSTANCE>(module_));
-        strings_ = std::make_unique<ModuleStrings>(reinterpret_cast<HINSTANCE>(module_));
+        ASSERT_TRUE(english_.loaded());
+        scope_.emplace(english_.instance());
+        strings_ = std::make_unique<ModuleStrings>(english_.instance());
 
         wchar_t temp[MAX_PATH] = {};
         ::GetTempPathW(MAX_PATH, temp);
@@ -109,7 +107,6 @@ class SelectionPageTest : public ::testing::Test {
             ::DeleteFileW((folder_ + L"\\" + name).c_str());
         ::RemoveDirectoryW(folder_.c_str());
         scope_.reset();
-        info_.FreeResourceModule(module_);
     }
 
     HWND Control(int id) const { return ::GetDlgItem(page_->GetSafeHwnd(), id); }
@@ -164,8 +161,7 @@ class SelectionPageTest : public ::testing::Test {
         return at;
     }
 
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> scope_;
     std::unique_ptr<ModuleStrings> strings_;
     Win32Platform real_;

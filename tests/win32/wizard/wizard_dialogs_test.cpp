@@ -13,10 +13,10 @@
 
 #include "platform/fake/fake_job_file_dialogs.h"
 #include "platform/fake/fake_platform.h"
-#include "platform/win32/win32_module_info.h"
 #include "settings/printing_key.h"
 #include "settings/resource_ids.h"
 #include "ui/module_state.h"
+#include "win32/english_resource_module.h"
 #include "win32/module_strings.h"
 #include "win32_test_support.h"
 #include "wizard/win32/sheaf_main_dlg.h"
@@ -47,11 +47,9 @@ LOGFONTW FontOf(HWND control) {
 class WizardDialogsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        module_ = info_.LoadResourceModule(win32test::ExecutableFolder() +
-                                           L"en-US\\SheafBatchPrintRes.dll");
-        ASSERT_NE(module_, 0u);
-        resources_.emplace(reinterpret_cast<HINSTANCE>(module_));
-        strings_.emplace(module_);
+        ASSERT_TRUE(english_.loaded());
+        resources_.emplace(english_.instance());
+        strings_.emplace(english_.handle());
         platform_ = fakes_.platform();
         version_.emplace(fakes_.osVersion);
         locations_.emplace(JobLocationsContext{job_, *strings_, caption_, product_, resourcePath_,
@@ -70,12 +68,10 @@ class WizardDialogsTest : public ::testing::Test {
     void TearDown() override {
         frame_.reset();
         resources_.reset();
-        info_.FreeResourceModule(module_);
     }
     HWND Button(int id) const { return ::GetDlgItem(window_, id); }
 
-    Win32ModuleInfo info_;
-    ModuleHandle module_ = 0;
+    win32test::EnglishResourceModule english_;
     std::optional<CResourceHandleScope> resources_;
     std::optional<ModuleStrings> strings_;
     FakePlatform fakes_;
