@@ -122,6 +122,14 @@ void FakeFileSystem::AddFile(const std::wstring& path, const std::string& bytes)
     nodes_[fake::Folded(path)] = Node{path, false, bytes, ++writeClock_};
 }
 
+bool FakeFileSystem::AppendToFile(const std::wstring& path, std::string_view bytes) {
+    auto it = nodes_.find(fake::Folded(path));
+    if (it == nodes_.end() || it->second.isFolder) return false;
+    it->second.bytes += bytes;
+    it->second.written = ++writeClock_;
+    return true;
+}
+
 bool FakeFileSystem::Exists(const std::wstring& path) const {
     return nodes_.count(fake::Folded(path)) != 0;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/fake/fake_text.h"
 #include "platform/file_system.h"
@@ -27,6 +28,8 @@ class FakeFileSystem : public IFileSystem {
     // Set-up: parent folders are created as needed.
     void AddFolder(const std::wstring& path);
     void AddFile(const std::wstring& path, const std::string& bytes = {});
+    // Adds bytes to the end of a file that is there; false when there is none.
+    bool AppendToFile(const std::wstring& path, std::string_view bytes);
     bool Exists(const std::wstring& path) const;
     bool IsFolder(const std::wstring& path) const;
     std::optional<std::string> Contents(const std::wstring& path) const;

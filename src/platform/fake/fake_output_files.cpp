@@ -12,16 +12,16 @@ class FakeOutputFile : public IOutputFile {
         if (closed_) return false;
         bool complete = true;
         if (owner_.failWritesAfterBytes) {
-            const std::size_t room = *owner_.failWritesAfterBytes > bytes_.size()
-                                         ? *owner_.failWritesAfterBytes - bytes_.size()
+            const std::size_t room = *owner_.failWritesAfterBytes > written_
+                                         ? *owner_.failWritesAfterBytes - written_
                                          : 0;
             if (bytes.size() > room) {
                 bytes = bytes.substr(0, room);
                 complete = false;
             }
         }
-        bytes_ += bytes;
-        fs_.AddFile(path_, bytes_);
+        written_ += bytes.size();
+        fs_.AppendToFile(path_, bytes);
         return complete;
     }
 
@@ -32,9 +32,10 @@ class FakeOutputFile : public IOutputFile {
             fs_.RemoveFile(path_);
             return false;
         }
+        const std::string bytes = fs_.Contents(path_).value_or(std::string());
         fs_.RemoveFile(target);
         fs_.RemoveFile(path_);
-        fs_.AddFile(target, bytes_);
+        fs_.AddFile(target, bytes);
         ++owner_.moved;
         return true;
     }
@@ -51,7 +52,7 @@ class FakeOutputFile : public IOutputFile {
     FakeOutputFiles& owner_;
     FakeFileSystem& fs_;
     std::wstring path_;
-    std::string bytes_;
+    std::size_t written_ = 0;
     bool closed_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "contract/publish_to_pdf.h"
+#include "model/print_copies.h"
 #include "native/print_job/print_job_fixture.h"
 
 using ::testing::ElementsAre;
@@ -498,3 +499,56 @@ INSTANTIATE_TEST_SUITE_P(Stops, PublishStopTest,
                                            StopCase{"BeforeTheSecond", 4},
                                            StopCase{"OnTheLastPage", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PublishTest, CentredInThePrinterMarginsIsCentredOnThePaper) {
+    // Drawn at half size, so the alignment moves the sheet on the page.
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafOfPapers({{210, 297}}));
+    CBatchPrintProp& entry = AddPublished(kDocs, L"a.sheaf");
+    entry.common.fitToPaper = false;
+    entry.common.printToScale = 50;
+    const auto publishedWith = [&](std::int32_t alignment) {
+        job.jobEntries.At(0).common.printAlignment = alignment;
+        WriteJob();
+        return fs.Contents(Run().pdfPath).value_or("none");
+    };
+
+    const std::string onPaper = publishedWith(kSheafAlignCentreOnPaper);
+    const std::string inMargins = publishedWith(kSheafAlignCentreInMargins);
+    const std::string upperLeft = publishedWith(kSheafAlignUpperLeft);
+
+    EXPECT_EQ(inMargins, onPaper);
+    EXPECT_NE(upperLeft, onPaper);
+}
+
+TEST_F(PublishTest, CopiesAreCutAtThePrintersLimitAndTheLogSaysSo) {
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafBytes(1));
+    AddPublished(kDocs, L"a.sheaf").common.copies = kMaxPrintCopies + 1;
+    WriteJob();
+
+    const PrintJobResult result = Run();
+
+    EXPECT_EQ(PdfPages().size(), static_cast<std::size_t>(kMaxPrintCopies));
+    EXPECT_EQ(result.exitCode, kPrintExitSomeFailed);
+    EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\a.sheaf - published into the PDF, 999 pages; "
+                                     L"only 999 of the 1000 copies asked were published"));
+}
+
+TEST_F(PublishTest, AJobPastTheWritersPageLimitPublishesNothing) {
+    // 101 sheets in 999 copies: more pages than one PDF holds.
+    fs.AddFile(L"C:\\Plans\\catalogue.sheaf", SheafBytes(101));
+    fs.AddFile(L"C:\\Plans\\b.sheaf", SheafBytes(1));
+    AddPublished(kDocs, L"b.sheaf");
+    AddPublished(kDocs, L"catalogue.sheaf").common.copies = kMaxPrintCopies;
+    WriteJob();
+
+    const PrintJobResult result = Run();
+
+    EXPECT_TRUE(result.pdfPath.empty());
+    EXPECT_THAT(FilesIn(fs, L"C:\\Jobs"),
+                ElementsAre(L"week.bpj", L"week.failed.bpj", L"week.log"));
+    const std::wstring reason =
+        L"failed: not published, the PDF could not be completed (the PDF file would have more "
+        L"than 100000 pages)";
+    EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\b.sheaf - " + reason));
+    EXPECT_THAT(LogText(), HasSubstr(L"2. C:\\Plans\\catalogue.sheaf - " + reason));
+}
