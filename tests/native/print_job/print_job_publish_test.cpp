@@ -552,3 +552,25 @@ TEST_F(PublishTest, AJobPastTheWritersPageLimitPublishesNothing) {
     EXPECT_THAT(LogText(), HasSubstr(L"1. C:\\Plans\\b.sheaf - " + reason));
     EXPECT_THAT(LogText(), HasSubstr(L"2. C:\\Plans\\catalogue.sheaf - " + reason));
 }
+
+TEST_F(PublishTest, ThePdfIsStreamedToTheFileAsideNotHeldUntilTheEnd) {
+    const std::string heavy = HeavySheaf(3);
+    for (const wchar_t* name : {L"a.sheaf", L"b.sheaf", L"c.sheaf"}) {
+        fs.AddFile(std::wstring(kDocs) + L"\\" + name, heavy);
+        AddPublished(kDocs, name);
+    }
+    WriteJob();
+    // Looked at as the third document is read: two are drawn by then.
+    std::size_t asideBytes = 0;
+    StopAtCheck look(recordSource, 4 + 4 + 1, [&] {
+        asideBytes = fs.Contents(L"C:\\Jobs\\~week.pdf.publishing").value_or("").size();
+    });
+    source = &look;
+
+    const PrintJobResult result = Run();
+
+    const std::size_t pdfBytes = fs.Contents(kPdf).value_or("").size();
+    EXPECT_EQ(result.exitCode, kPrintExitAllPrinted);
+    EXPECT_GE(asideBytes, 64u * 1024u);
+    EXPECT_GT(pdfBytes, asideBytes);
+}

@@ -515,3 +515,48 @@ TEST_F(PrintJobWin32Test, PublishesThePdfEntriesIntoOnePdfBesideTheJobAndPrintsT
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find("3 published, 0 failed"), std::string::npos) << log;
 }
+
+TEST_F(PrintJobWin32Test, AStopWhilePublishingLeavesNoPdfAndNothingPublished) {
+    // Long enough to be stopped between its pages: 120 sheets in 400
+    // copies, the job's only document.
+    CBatchPrintProp& many = Add(Sample(L"many-sheets.sheaf"));
+    SetString(many.common.printerName, kPublishToPdfPrinter);
+    many.common.copies = 400;
+    const std::wstring jobPath = WriteJob(L"stopped publish.bpj");
+    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                    0, progress_record::kSize, kRecordName));
+    ASSERT_TRUE(mapping);
+    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_TRUE(view);
+    {
+        Win32Registry registry;
+        Win32OsVersion os;
+        CSystemVersion version(os);
+        CSettingsKey key(registry);
+        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
+        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
+    }
+    // The user presses stop once the PDF is being written.
+    const std::wstring aside = folder_ + L"\\~stopped publish.pdf.publishing";
+    bool sawAside = false;
+    std::thread stopper([&] {
+        for (int waited = 0; waited < 60000 && !sawAside; waited += 5) {
+            sawAside = ::GetFileAttributesW(aside.c_str()) != INVALID_FILE_ATTRIBUTES;
+            if (!sawAside) ::Sleep(5);
+        }
+        static_cast<volatile unsigned char*>(view.get())[progress_record::kPrintDoneOffset] = 1;
+    });
+
+    const DWORD code = RunHost(jobPath);
+    stopper.join();
+
+    EXPECT_TRUE(sawAside);
+    EXPECT_EQ(code, 1u);
+    for (const wchar_t* left : {L"\\stopped publish.pdf", L"\\~stopped publish.pdf.publishing"})
+        EXPECT_EQ(::GetFileAttributesW((folder_ + left).c_str()), INVALID_FILE_ATTRIBUTES)
+            << Narrow(left);
+    const std::string log = Log(jobPath);
+    EXPECT_NE(log.find("many-sheets.sheaf - not published: stopped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Published into"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped publish.failed.bpj"), std::string::npos) << log;
+}
