@@ -119,6 +119,19 @@ std::wstring LastPart(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// "<stem>.pdf" or "<stem> (<number>).pdf": a name the printing instance
+// publishes a job of that name under.
+bool IsPublishedName(const std::wstring& name, const std::wstring& stem) {
+    if (name == stem + L".pdf") return true;
+    const std::wstring open = stem + L" (", close = L").pdf";
+    if (name.size() <= open.size() + close.size() || name.compare(0, open.size(), open) != 0 ||
+        name.compare(name.size() - close.size(), close.size(), close) != 0)
+        return false;
+    const std::wstring number = name.substr(open.size(), name.size() - open.size() - close.size());
+    return std::all_of(number.begin(), number.end(),
+                       [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
 class CWalkthrough {
   public:
     CWalkthrough(std::wstring shots, std::wstring samples)
@@ -162,7 +175,8 @@ class CWalkthrough {
     }
 
     // A folder of two plans beside the samples, for the job's folder entry;
-    // the job and its log from an earlier run are removed.
+    // the job, its log and its published PDFs from an earlier run are
+    // removed.
     bool MakeFolder() {
         const std::wstring folder = samples_ + L"\\" + kFolderEntry;
         ::CreateDirectoryW(folder.c_str(), nullptr);
@@ -174,6 +188,10 @@ class CWalkthrough {
         log_ = job_.substr(0, job_.size() - 4) + L".log";
         ::DeleteFileW(job_.c_str());
         ::DeleteFileW(log_.c_str());
+        // Each run would otherwise publish beside the last under the next
+        // free name, and the names run out.
+        for (const std::wstring& name : PublishedPdfs())
+            ::DeleteFileW((samples_ + L"\\" + name).c_str());
         return true;
     }
 
@@ -360,16 +378,17 @@ class CWalkthrough {
         constexpr wchar_t kEnded[] = L"Batch print ended (";
         return StatusStartsWith(kEnded) ? _wtoi(Status().c_str() + std::size(kEnded) - 1) : 0;
     }
-    // The PDFs published from the job, beside it: "Demo job.pdf", or the
-    // name the printing instance claimed when an earlier run left that one.
+    // The PDFs published from the job, beside it: "Demo job.pdf", or
+    // "Demo job (2).pdf" and on when a file of that name is there.
     std::set<std::wstring> PublishedPdfs() const {
+        const std::wstring stem = LastPart(job_.substr(0, job_.size() - 4));
         std::set<std::wstring> names;
         WIN32_FIND_DATAW found{};
         const HANDLE search =
             ::FindFirstFileW((job_.substr(0, job_.size() - 4) + L"*.pdf").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) return names;
         do {
-            names.insert(found.cFileName);
+            if (IsPublishedName(found.cFileName, stem)) names.insert(found.cFileName);
         } while (::FindNextFileW(search, &found));
         ::FindClose(search);
         return names;
