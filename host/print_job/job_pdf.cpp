@@ -22,9 +22,11 @@ std::wstring Numbered(const std::wstring& stem, int n, const std::wstring& tail)
 
 }  // namespace
 
-CJobPdf::CJobPdf(IFileSystem& fs, IOutputFiles* files, std::wstring folder, std::wstring jobName)
-    : fs_(fs), files_(files), folder_(std::move(folder)), jobName_(std::move(jobName)) {
-    if (!folder_.empty() && folder_.back() != L'\\' && folder_.back() != L'/') folder_ += L'\\';
+CJobPdf::CJobPdf(IFileSystem& fs, IOutputFiles* files, std::vector<std::wstring> folders,
+                 std::wstring jobName)
+    : fs_(fs), files_(files), folders_(std::move(folders)), jobName_(std::move(jobName)) {
+    for (std::wstring& folder : folders_)
+        if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
 }
 
 CJobPdf::~CJobPdf() { Abandon(); }
@@ -39,12 +41,20 @@ bool CJobPdf::Open(std::wstring& why) {
         why = L"this printing instance cannot write files";
         return false;
     }
-    for (int n = 1; n <= kMaxNumber && path_.empty(); ++n) {
-        const std::wstring candidate = Numbered(folder_ + jobName_, n, L".pdf");
-        if (fs_.CreateNewFile(candidate)) path_ = candidate;
+    for (const std::wstring& folder : folders_) {
+        for (int n = 1; n <= kMaxNumber && path_.empty(); ++n) {
+            const std::wstring candidate = Numbered(folder + jobName_, n, L".pdf");
+            if (fs_.CreateNewFile(candidate)) path_ = candidate;
+        }
+        if (!path_.empty()) {
+            folder_ = folder;
+            break;
+        }
     }
     if (path_.empty()) {
-        why = L"no name for the PDF could be made in " + folder_;
+        why = L"no name for the PDF could be made in ";
+        for (std::size_t i = 0; i < folders_.size(); ++i)
+            why += (i == 0 ? L"" : L" or ") + folders_[i];
         return false;
     }
     // The aside name starts with "~" and ends in ".publishing": no name

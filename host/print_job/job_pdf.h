@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf/sheaf_pdf_writer.h"
 #include "platform/file_system.h"
@@ -17,10 +18,12 @@
 
 class CJobPdf {
   public:
-    // folder: where the PDF goes, with or without a trailing separator;
-    // jobName: the job file's name without its extension, the PDF's name
-    // and title.
-    CJobPdf(IFileSystem& fs, IOutputFiles* files, std::wstring folder, std::wstring jobName);
+    // folders: where the PDF may go, in order of choice, with or without a
+    // trailing separator (the first in which a name can be claimed holds
+    // it); jobName: the job file's name without its extension, the PDF's
+    // name and title.
+    CJobPdf(IFileSystem& fs, IOutputFiles* files, std::vector<std::wstring> folders,
+            std::wstring jobName);
     ~CJobPdf();
     CJobPdf(const CJobPdf&) = delete;
     CJobPdf& operator=(const CJobPdf&) = delete;
@@ -44,7 +47,8 @@ class CJobPdf {
 
     IFileSystem& fs_;
     IOutputFiles* files_;
-    std::wstring folder_;
+    std::vector<std::wstring> folders_;
+    std::wstring folder_;  // the one the name was claimed in
     std::wstring jobName_;
     std::wstring path_;
     bool completed_ = false;

@@ -109,13 +109,13 @@ std::wstring NotPublished(const std::wstring& why) {
 
 class CJobPrinter {
   public:
-    // pdfFolder, jobName: where the job's PDF goes and its name.
+    // pdfFolders, jobName: where the job's PDF may go and its name.
     CJobPrinter(PrintJobServices services, const PrintJobOptions& options, CPrintLog& log,
-                std::wstring pdfFolder, std::wstring jobName)
+                std::vector<std::wstring> pdfFolders, std::wstring jobName)
         : s_(services),
           options_(options),
           log_(log),
-          pdf_(services.fileSystem, services.outputFiles, std::move(pdfFolder),
+          pdf_(services.fileSystem, services.outputFiles, std::move(pdfFolders),
                std::move(jobName)) {}
 
     // Prints the job's entries; progress is raised once per document the
@@ -499,14 +499,16 @@ std::wstring FolderForTemporaryJob(IFileSystem& fs, const std::wstring& jobPath,
     return {};
 }
 
-// Where the job's PDF goes: beside the job, or for a temporary job in the
-// job folder.
-std::wstring PdfFolderFor(IFileSystem& fs, const std::wstring& jobPath,
-                          const PrintJobOptions& options) {
-    std::wstring folder = FolderForTemporaryJob(fs, jobPath, options);
-    if (!folder.empty()) return folder;
+// Where the job's PDF may go: beside the job; for a temporary job the job
+// folder first, then beside the job, as the job of what did not print.
+std::vector<std::wstring> PdfFoldersFor(IFileSystem& fs, const std::wstring& jobPath,
+                                        const PrintJobOptions& options) {
+    std::vector<std::wstring> folders;
+    if (std::wstring folder = FolderForTemporaryJob(fs, jobPath, options); !folder.empty())
+        folders.push_back(std::move(folder));
     const std::size_t slash = jobPath.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : jobPath.substr(0, slash + 1);
+    folders.push_back(slash == std::wstring::npos ? std::wstring() : jobPath.substr(0, slash + 1));
+    return folders;
 }
 
 // The job file's name without its extension: "week" for week.bpj.
@@ -625,7 +627,7 @@ PrintJobResult RunPrintJob(const std::wstring& jobPath, PrintJobServices service
         result.exitCode = kPrintExitJobUnreadable;
     } else {
         CJobPrinter printer(services, options, log,
-                            PdfFolderFor(services.fileSystem, jobPath, options),
+                            PdfFoldersFor(services.fileSystem, jobPath, options),
                             JobNameOf(jobPath));
         printer.PrintEntries(job.jobEntries, *progress);
         printer.FinishPublishing();

@@ -307,6 +307,37 @@ TEST_F(PublishTest, ATemporaryJobPublishesIntoTheJobFolder) {
     EXPECT_FALSE(fs.Exists(L"C:\\Temp\\BPJ1234.pdf"));
 }
 
+TEST_F(PublishTest, ATemporaryJobWhoseJobFolderIsGonePublishesBesideIt) {
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafBytes(1));
+    options.defaultJobFolder = L"C:\\Users\\me\\Gone\\";
+    AddPublished(kDocs, L"a.sheaf");
+    WriteJob(L"C:\\Temp\\BPJ1234.bpj");
+
+    const PrintJobResult result = Run(L"C:\\Temp\\BPJ1234.bpj");
+
+    EXPECT_EQ(result.pdfPath, L"C:\\Temp\\BPJ1234.pdf");
+    EXPECT_THAT(PdfPages(result.pdfPath), ElementsAre(kA4));
+}
+
+TEST_F(PublishTest, NoFolderToClaimANameInFailsTheDocumentsAndSaysWhere) {
+    fs.AddFile(L"C:\\Plans\\a.sheaf", SheafBytes(1));
+    AddPublished(kDocs, L"a.sheaf");
+    WriteJob();
+    fs.FailWritesTo(kPdf);
+    for (int n = 2; n <= 99; ++n)
+        fs.FailWritesTo(L"C:\\Jobs\\week (" + std::to_wstring(n) + L").pdf");
+
+    const PrintJobResult result = Run();
+
+    EXPECT_TRUE(result.pdfPath.empty());
+    EXPECT_EQ(result.exitCode, kPrintExitSomeFailed);
+    EXPECT_THAT(LogText(),
+                HasSubstr(L"1. C:\\Plans\\a.sheaf - failed: not published, the PDF could "
+                          L"not be completed (no name for the PDF could be made in "
+                          L"C:\\Jobs\\)"));
+    EXPECT_EQ(outputs.created, 0);
+}
+
 TEST_F(PublishTest, ADocumentThatCannotBePublishedIsLoggedAndTheRestGoOn) {
     fs.AddFile(L"C:\\Plans\\a.sheaf", SheafOfPapers({{210, 297}}));
     fs.AddFile(L"C:\\Plans\\bad.sheaf", "not a sheaf document");
