@@ -5,8 +5,12 @@
 // through the folder tree, gives one document two copies in landscape
 // through the host's print settings dialog, saves the job through the save
 // dialog, finishes, and waits until the host's printing instance has written
-// the log. Every step is shot as a PNG; what it did goes to standard output,
-// a failed step ends it with a message and status 1.
+// the log. Then it publishes the job once: the wizard opened again on the
+// saved job, which it reads again, its documents switched to "Publish to
+// PDF" on their own papers through the host's dialog, finished, and the one
+// PDF the printing instance writes beside the job awaited. Every step is
+// shot as a PNG; what it did goes to standard output, a failed step ends it
+// with a message and status 1.
 //
 //   demo_walkthrough.exe <screenshot folder> <sample documents folder> <end file>
 //
@@ -18,11 +22,14 @@
 // the tree reaches it through its Documents node.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "contract/publish_to_pdf.h"
 #include "demo_host/demo_host_ids.h"
 #include "demo_host_process.h"
 #include "host_process.h"
@@ -32,6 +39,7 @@
 #include "selection_driver.h"
 #include "settings/locale_resources.h"
 #include "settings/resource_ids.h"
+#include "settings_page_driver.h"
 #include "viewer_control/print_settings_ids.h"
 #include "win32/win32_test_support.h"
 #include "wizard_driver.h"
@@ -41,9 +49,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr wchar_t kFolderEntry[] = L"Plans folder";
-constexpr wchar_t kSettingsDialogTitle[] = L"Print Settings";
-constexpr int kCopiesColumn = 2;
-constexpr int kOrientationColumn = 6;
 // The documents put into the job, in its order (the last two in the tree's
 // order); the second is printed twice in landscape.
 constexpr const wchar_t* kDocuments[] = {L"site-plan.sheaf", L"elevations-a3-landscape.sheaf",
@@ -103,9 +108,28 @@ class CModuleStrings {
 
 using win32test::Narrow;
 
+// Whether a message box has the button (a question to save has Yes, No and
+// Cancel).
+bool Offers(const e2e::Box& box, int button) {
+    return std::find(box.buttons.begin(), box.buttons.end(), button) != box.buttons.end();
+}
+
 std::wstring LastPart(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// "<stem>.pdf" or "<stem> (<number>).pdf": a name the printing instance
+// publishes a job of that name under.
+bool IsPublishedName(const std::wstring& name, const std::wstring& stem) {
+    if (name == stem + L".pdf") return true;
+    const std::wstring open = stem + L" (", close = L").pdf";
+    if (name.size() <= open.size() + close.size() || name.compare(0, open.size(), open) != 0 ||
+        name.compare(name.size() - close.size(), close.size(), close) != 0)
+        return false;
+    const std::wstring number = name.substr(open.size(), name.size() - open.size() - close.size());
+    return std::all_of(number.begin(), number.end(),
+                       [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
 class CWalkthrough {
@@ -118,7 +142,8 @@ class CWalkthrough {
 
     bool Run() {
         return MakeFolder() && StartHost() && OpenDocument() && OpenTheWizard() &&
-               SelectDocuments() && ChangeSettings() && SaveAndFinish() && WaitForPrint();
+               SelectDocuments() && ChangeSettings() && SaveAndFinish() && WaitForPrint() &&
+               PublishTheJob();
     }
     const std::wstring& LogPath() const { return log_; }
 
@@ -150,7 +175,8 @@ class CWalkthrough {
     }
 
     // A folder of two plans beside the samples, for the job's folder entry;
-    // the job and its log from an earlier run are removed.
+    // the job, its log and its published PDFs from an earlier run are
+    // removed.
     bool MakeFolder() {
         const std::wstring folder = samples_ + L"\\" + kFolderEntry;
         ::CreateDirectoryW(folder.c_str(), nullptr);
@@ -162,6 +188,10 @@ class CWalkthrough {
         log_ = job_.substr(0, job_.size() - 4) + L".log";
         ::DeleteFileW(job_.c_str());
         ::DeleteFileW(log_.c_str());
+        // Each run would otherwise publish beside the last under the next
+        // free name, and the names run out.
+        for (const std::wstring& name : PublishedPdfs())
+            ::DeleteFileW((samples_ + L"\\" + name).c_str());
         return true;
     }
 
@@ -257,72 +287,27 @@ class CWalkthrough {
         return true;
     }
 
-    // The printer settings page's list, read through a block of the
-    // wizard's process (its messages carry pointers).
-    std::wstring SettingsCell(const e2e::RemoteBlock& block, int row, int column) const {
-        constexpr std::size_t kText = 1024;
-        constexpr int kChars = 1024;
-        LVITEMW record{};
-        record.iSubItem = column;
-        record.pszText = reinterpret_cast<wchar_t*>(block.at(kText));
-        record.cchTextMax = kChars;
-        if (!block.Write(0, &record, sizeof record)) return {};
-        ::SendMessageW(SettingsList(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                       reinterpret_cast<LPARAM>(block.at(0)));
-        std::vector<wchar_t> text(kChars + 1, L'\0');
-        if (!block.Read(kText, text.data(), kChars * sizeof(wchar_t))) return {};
-        return text.data();
-    }
-    HWND SettingsList() const { return ::GetDlgItem(wizard_->Page(2), IDC_JOB_LIST); }
-    // Selects row alone, as a click on it does.
-    void SelectSettingsRow(const e2e::RemoteBlock& block, int row) const {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        if (!block.Write(0, &state, sizeof state)) return;
-        ::SendMessageW(SettingsList(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                       reinterpret_cast<LPARAM>(block.at(0)));
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        if (!block.Write(0, &state, sizeof state)) return;
-        ::SendMessageW(SettingsList(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                       reinterpret_cast<LPARAM>(block.at(0)));
-    }
-
     // The second document alone selected, given two copies in landscape
     // through the host's print settings dialog.
     bool ChangeSettings() {
         e2e::WizardDriver& d = *wizard_;
-        e2e::RemoteBlock block(host_->processId());
-        if (!block.ok()) return Fail("the wizard's process could not be reached");
-        if (SettingsCell(block, kChangedRow, 0) != kDocuments[kChangedRow])
+        e2e::SettingsPageDriver page(d, host_->processId());
+        if (!page.ok()) return Fail("the wizard's process could not be reached");
+        if (page.Cell(kChangedRow, 0) != kDocuments[kChangedRow])
             return Fail("the printer settings page does not list the job in its order");
-        SelectSettingsRow(block, kChangedRow);
-        if (!e2e::WaitUntil([&] { return d.Enabled(IDC_EDIT_PRINT_SETTINGS); }))
-            return Fail("a selected document left the settings button disabled");
-        d.Click(IDC_EDIT_PRINT_SETTINGS);
-        HWND dialog = nullptr;
-        e2e::WaitUntil(
-            [&] {
-                dialog = d.FindTopLevel([](HWND w) {
-                    return win32test::WindowText(w) == kSettingsDialogTitle &&
-                           ::GetDlgItem(w, IDC_COPIES) != nullptr;
-                });
-                return dialog != nullptr;
-            },
-            20s);
-        if (dialog == nullptr) return Fail("the host's print settings dialog did not open");
-        ::SendMessageW(::GetDlgItem(dialog, IDC_COPIES), WM_SETTEXT, 0,
-                       reinterpret_cast<LPARAM>(L"2"));
-        ::SendMessageW(::GetDlgItem(dialog, IDC_LANDSCAPE), BM_CLICK, 0, 0);
-        Shoot(dialog, L"demo-5-print-settings-dialog");
-        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        if (!e2e::WaitUntil([&] { return !::IsWindow(dialog); }))
-            return Fail("the print settings dialog did not close on OK");
-        if (!e2e::WaitUntil(
-                [&] { return SettingsCell(block, kChangedRow, kCopiesColumn) == L"2"; }))
+        if (!page.Select({kChangedRow})) return Fail("the document's row could not be selected");
+        const e2e::PrintSettingsDialog dialog = page.OpenDialog();
+        if (dialog.window() == nullptr)
+            return Fail("the host's print settings dialog did not open");
+        dialog.Type(IDC_COPIES, L"2");
+        dialog.Click(IDC_LANDSCAPE);
+        Shoot(dialog.window(), L"demo-5-print-settings-dialog");
+        if (!dialog.Confirm()) return Fail("the print settings dialog did not close on OK");
+        if (!e2e::WaitUntil([&] { return page.Cell(kChangedRow, e2e::kCopiesColumn) == L"2"; }))
             return Fail("the page's list does not show the two copies");
         Say("print settings of " + Narrow(kDocuments[kChangedRow]) + ": " +
-            Narrow(SettingsCell(block, kChangedRow, kCopiesColumn)) + " copies, " +
-            Narrow(SettingsCell(block, kChangedRow, kOrientationColumn)) +
+            Narrow(page.Cell(kChangedRow, e2e::kCopiesColumn)) + " copies, " +
+            Narrow(page.Cell(kChangedRow, e2e::kOrientationColumn)) +
             " (through the host's print settings dialog)");
         Shoot(d.frame(), L"demo-6-wizard-printer-settings");
         if (!d.ClickAndWaitForPage(IDOK, 3)) return Fail("Next did not show the last page");
@@ -348,7 +333,7 @@ class CWalkthrough {
             const e2e::Box box = d.WaitForBox();
             if (box.window == nullptr) continue;
             Say("answered: " + Narrow(box.text));
-            d.Answer(box, !box.buttons.empty() && box.buttons.front() == IDYES ? IDYES : IDOK);
+            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
         }
         if (d.WizardOpen()) return Fail("Finish did not close the wizard");
         Say("finished the wizard: " + Narrow(Status()));
@@ -369,6 +354,11 @@ class CWalkthrough {
         else
             Say("the host was not called back within 10 s: " + Narrow(Status()));
         Shoot(window_, L"demo-9-viewer-after-printing");
+        SayLog();
+        return true;
+    }
+
+    void SayLog() {
         Say("the printing instance wrote " + Narrow(log_) + ":");
         std::string text = e2e::ReadFileBytes(log_);
         if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -381,6 +371,104 @@ class CWalkthrough {
             Say("  " + line);
             start = end + 1;
         }
+    }
+
+    // How many batch prints the host's status bar says have ended.
+    int PrintsEnded() const {
+        constexpr wchar_t kEnded[] = L"Batch print ended (";
+        return StatusStartsWith(kEnded) ? _wtoi(Status().c_str() + std::size(kEnded) - 1) : 0;
+    }
+    // The PDFs published from the job, beside it: "Demo job.pdf", or
+    // "Demo job (2).pdf" and on when a file of that name is there.
+    std::set<std::wstring> PublishedPdfs() const {
+        const std::wstring stem = LastPart(job_.substr(0, job_.size() - 4));
+        std::set<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search =
+            ::FindFirstFileW((job_.substr(0, job_.size() - 4) + L"*.pdf").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (IsPublishedName(found.cFileName, stem)) names.insert(found.cFileName);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+
+    // The saved job, which the wizard reads again, gets its documents
+    // switched, one by one so that each keeps its copies and turn, to
+    // "Publish to PDF" on their own papers through the host's dialog (the
+    // folder entry, which the dialog does not edit, stays on its printer);
+    // Finish saves the job over its file and the printing instance
+    // publishes the documents into one PDF beside it.
+    bool PublishTheJob() {
+        e2e::WizardDriver& d = *wizard_;
+        const std::set<std::wstring> before = PublishedPdfs();
+        const int ended = PrintsEnded();
+        const std::string printedLog = e2e::ReadFileBytes(log_);
+        ::PostMessageW(window_, WM_COMMAND, kCommandBatchPrint, 0);
+        if (d.WaitForWizard() == nullptr || !d.WaitForPage(0))
+            return Fail("Batch Print did not open the wizard again");
+        if (!d.ClickAndWaitForPage(IDOK, 1)) return Fail("Next did not show the file selection");
+        // The wizard reads the job saved in its last run again.
+        e2e::SelectionPageDriver selection(d, host_->processId());
+        if (!selection.ok() || !e2e::WaitUntil([&] { return selection.Rows() == 4; }))
+            return Fail("the wizard did not read the saved job again");
+        Say("the wizard read the saved job again: " + Narrow(selection.Cell(0, 0)) + ", …");
+        if (!d.ClickAndWaitForPage(IDOK, 2)) return Fail("Next did not show the printer settings");
+        e2e::SettingsPageDriver page(d, host_->processId());
+        if (!page.ok()) return Fail("the wizard's process could not be reached");
+        for (int row = 0; row < static_cast<int>(std::size(kDocuments)); ++row) {
+            if (!page.Select({row})) return Fail("a document's row could not be selected");
+            const e2e::PrintSettingsDialog dialog = page.OpenDialog();
+            if (dialog.window() == nullptr)
+                return Fail("the host's print settings dialog did not open");
+            if (!dialog.Choose(IDC_PRINTER, kPublishToPdfPrinter))
+                return Fail("the host's print settings dialog offers no \"Publish to PDF\"");
+            if (!dialog.SetChecked(IDC_USE_SHEAF_PAPER, true))
+                return Fail("the document's own paper size could not be chosen");
+            if (row == kChangedRow) Shoot(dialog.window(), L"demo-10-publish-settings-dialog");
+            if (!dialog.Confirm()) return Fail("the print settings dialog did not close on OK");
+            if (!e2e::WaitUntil(
+                    [&] { return page.Cell(row, e2e::kPrinterColumn) == kPublishToPdfPrinter; }))
+                return Fail("the page's list does not show the destination");
+        }
+        std::string rows;
+        for (int row = 0; row < page.Rows(); ++row)
+            rows += (rows.empty() ? "" : ", ") + Narrow(page.Cell(row, 0)) + " on " +
+                    Narrow(page.Cell(row, e2e::kPrinterColumn));
+        Say("printers: " + rows);
+        Shoot(d.frame(), L"demo-11-wizard-publish-settings");
+        if (!d.ClickAndWaitForPage(IDOK, 3)) return Fail("Next did not show the last page");
+        d.Click(IDOK);
+        // The changed job is offered for saving over its file.
+        for (int i = 0; i < 5 && !e2e::WaitUntil([&] { return !d.WizardOpen(); }, 2s); ++i) {
+            const e2e::Box box = d.WaitForBox();
+            if (box.window == nullptr) continue;
+            Say("answered: " + Narrow(box.text));
+            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
+        }
+        if (d.WizardOpen()) return Fail("Finish did not close the wizard");
+        Say("finished the wizard: " + Narrow(Status()));
+
+        std::wstring published;
+        const bool done = e2e::WaitUntil(
+            [&] {
+                if (PrintsEnded() <= ended) return false;
+                for (const std::wstring& name : PublishedPdfs())
+                    if (before.count(name) == 0) published = name;
+                // The publishing instance writes its log over the printing one's.
+                const std::string log = e2e::ReadFileBytes(log_);
+                return !published.empty() && log != printedLog &&
+                       log.find("\nEnded: ") != std::string::npos;
+            },
+            180s);
+        Shoot(window_, L"demo-12-viewer-after-publishing");
+        if (!done)
+            return Fail("the printing instance published no PDF beside the job within 180 s (" +
+                        Narrow(Status()) + ")");
+        Say("the host was called back: " + Narrow(Status()));
+        Say("published " + Narrow(samples_ + L"\\" + published));
+        SayLog();
         return true;
     }
 
