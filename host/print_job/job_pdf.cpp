@@ -22,9 +22,8 @@ std::wstring Numbered(const std::wstring& stem, int n, const std::wstring& tail)
 
 }  // namespace
 
-CJobPdf::CJobPdf(IFileSystem& fs, IOutputFiles* files, std::vector<std::wstring> folders,
-                 std::wstring jobName)
-    : fs_(fs), files_(files), folders_(std::move(folders)), jobName_(std::move(jobName)) {
+CJobPdf::CJobPdf(IOutputFiles* files, std::vector<std::wstring> folders, std::wstring jobName)
+    : files_(files), folders_(std::move(folders)), jobName_(std::move(jobName)) {
     for (std::wstring& folder : folders_)
         if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
 }
@@ -44,7 +43,7 @@ bool CJobPdf::Open(std::wstring& why) {
     for (const std::wstring& folder : folders_) {
         for (int n = 1; n <= kMaxNumber && path_.empty(); ++n) {
             const std::wstring candidate = Numbered(folder + jobName_, n, L".pdf");
-            if (fs_.CreateNewFile(candidate)) path_ = candidate;
+            if ((claim_ = files_->CreateNew(candidate))) path_ = candidate;
         }
         if (!path_.empty()) {
             folder_ = folder;
@@ -85,8 +84,10 @@ bool CJobPdf::Complete(std::wstring& why) {
         Abandon();
         return false;
     }
-    // The claimed name is an empty file of this run: the one file the
-    // move may replace.
+    // The claim holds the name until the PDF takes it; the move replaces
+    // nothing, so whatever took the name in between is left alone.
+    claim_->Discard();
+    claim_.reset();
     if (!aside_->MoveOnto(path_)) {
         why = L"the PDF could not be moved onto " + path_;
         aside_.reset();  // removed by the failed move
@@ -106,7 +107,8 @@ void CJobPdf::Abandon() {
     if (aside_) aside_->Discard();
     aside_.reset();
     // The claim is an empty file made above; a completed PDF is the user's.
-    if (!path_.empty() && !completed_) fs_.RemoveFile(path_);
+    if (claim_) claim_->Discard();
+    claim_.reset();
     if (!completed_) path_.clear();
 }
 

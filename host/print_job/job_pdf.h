@@ -1,10 +1,12 @@
 // The one PDF a job publishes its "Publish to PDF" entries into:
-// "<folder>\<job name>.pdf", claimed empty with CreateNewFile ("week.pdf",
-// else "week (2).pdf" up to 99) so that no file of the user's is ever
-// written over. The bytes stream into a file aside in the same folder
-// ("~week.pdf.publishing", itself claimed new), which is moved onto the
-// claimed name only once the writer finished it. Whatever fails or is
-// abandoned removes both files: no half PDF and no empty claim is left.
+// "<folder>\<job name>.pdf", claimed by creating it new ("week.pdf", else
+// "week (2).pdf" up to 99) so that no file of the user's is ever written
+// over. The bytes stream into a file aside in the same folder
+// ("~week.pdf.publishing", itself created new), which takes the claimed
+// name only once the writer finished it: the claim is given up and the file
+// moved to the name without replacing anything. Both are output files, so
+// whatever fails, is abandoned or is ended with the process (the host's
+// Cancel Batch Print) leaves neither a half PDF nor an empty claim.
 #pragma once
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "pdf/sheaf_pdf_writer.h"
-#include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "print_job/print_spooler.h"
 
@@ -22,8 +23,7 @@ class CJobPdf {
     // trailing separator (the first in which a name can be claimed holds
     // it); jobName: the job file's name without its extension, the PDF's
     // name and title.
-    CJobPdf(IFileSystem& fs, IOutputFiles* files, std::vector<std::wstring> folders,
-            std::wstring jobName);
+    CJobPdf(IOutputFiles* files, std::vector<std::wstring> folders, std::wstring jobName);
     ~CJobPdf();
     CJobPdf(const CJobPdf&) = delete;
     CJobPdf& operator=(const CJobPdf&) = delete;
@@ -45,13 +45,13 @@ class CJobPdf {
   private:
     class CFileSink;
 
-    IFileSystem& fs_;
     IOutputFiles* files_;
     std::vector<std::wstring> folders_;
     std::wstring folder_;  // the one the name was claimed in
     std::wstring jobName_;
     std::wstring path_;
     bool completed_ = false;
+    std::unique_ptr<IOutputFile> claim_;  // the empty file holding the name
     std::unique_ptr<IOutputFile> aside_;
     std::unique_ptr<CFileSink> sink_;
     std::unique_ptr<CSheafPdfWriter> writer_;

@@ -115,8 +115,7 @@ class CJobPrinter {
         : s_(services),
           options_(options),
           log_(log),
-          pdf_(services.fileSystem, services.outputFiles, std::move(pdfFolders),
-               std::move(jobName)) {}
+          pdf_(services.outputFiles, std::move(pdfFolders), std::move(jobName)) {}
 
     // Prints the job's entries; progress is raised once per document the
     // module counted.

@@ -2,7 +2,11 @@
 // is created under a name of its own (never one that exists), written as the
 // bytes come, and then either moved onto its final path or removed. Dropping
 // a file that was not moved removes it, so a failed or stopped write leaves
-// nothing behind.
+// nothing behind; on Windows the system removes it too when the process is
+// ended before it could (the file is created marked for deletion, and the
+// mark is taken off only for the move). An empty output file held open is
+// also how a name is claimed without leaving a file if the claim is never
+// used.
 #pragma once
 
 #include <memory>
@@ -17,10 +21,10 @@ class IOutputFile {
     // may take part of them). The file is then of no use but stays until
     // it is dropped or discarded.
     virtual bool Write(std::string_view bytes) = 0;
-    // Flushes and closes the file and moves it onto target, replacing what
-    // is there. target must be a file this run made for it (claimed empty
-    // with CreateNewFile): nothing else may be replaced. On false the file
-    // is removed; target is left as it was.
+    // Flushes and closes the file and moves it to target, which must not
+    // exist: nothing is ever replaced (a claim on the name is given up just
+    // before). On false the file is removed; whatever is at target is left
+    // as it was.
     virtual bool MoveOnto(const std::wstring& target) = 0;
     // Closes and removes the file now.
     virtual void Discard() = 0;

@@ -581,10 +581,6 @@ class StoppedPublishTest : public PublishFlowTest, public ::testing::WithParamIn
 };
 
 TEST_P(StoppedPublishTest, LeavesNoPdfBesideTheJob) {
-    if (GetParam() == StopBy::kHost)
-        GTEST_SKIP() << "known fault: the host's Cancel Batch Print ends the printing instance at "
-                        "once, which leaves the empty file that claimed the PDF's name and the "
-                        "part written aside (\"~<name>.pdf.publishing\")";
     ASSERT_TRUE(WriteLongJob());
     ASSERT_NO_FATAL_FAILURE(OpenWizard());
     ASSERT_TRUE(wizard_->OpenJob(job_));

@@ -28,12 +28,13 @@ class FakeOutputFile : public IOutputFile {
     bool MoveOnto(const std::wstring& target) override {
         if (closed_) return false;
         closed_ = true;
-        if (owner_.failMove || fs_.IsFolder(target)) {
+        // As the system's move without replacing: any file or folder at
+        // target refuses it.
+        if (owner_.failMove || fs_.IsFolder(target) || fs_.Contents(target)) {
             fs_.RemoveFile(path_);
             return false;
         }
         const std::string bytes = fs_.Contents(path_).value_or(std::string());
-        fs_.RemoveFile(target);
         fs_.RemoveFile(path_);
         fs_.AddFile(target, bytes);
         ++owner_.moved;

@@ -8,6 +8,15 @@
 
 namespace {
 
+// A file marked for deletion goes when its last handle closes, also when the
+// system closes it for a process that was ended.
+bool MarkForDeletion(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof(disposition)) != FALSE;
+}
+
 class Win32OutputFile : public IOutputFile {
   public:
     Win32OutputFile(std::wstring path, UniqueKernelHandle file)
@@ -30,10 +39,10 @@ class Win32OutputFile : public IOutputFile {
 
     bool MoveOnto(const std::wstring& target) override {
         if (!file_) return false;
-        const bool flushed = ::FlushFileBuffers(file_.get()) != FALSE;
+        const bool kept = MarkForDeletion(file_.get(), false);
+        const bool flushed = kept && ::FlushFileBuffers(file_.get()) != FALSE;
         file_.reset();
-        if (flushed && ::MoveFileExW(path_.c_str(), target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (flushed && ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             removed_ = true;  // it is target's now
             return true;
         }
@@ -64,8 +73,15 @@ class Win32OutputFile : public IOutputFile {
 
 std::unique_ptr<IOutputFile> Win32OutputFiles::CreateNew(const std::wstring& path) {
     // Not shared: nobody reads a file that is not complete yet.
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32OutputFile>(path, UniqueKernelHandle(file));
+    const HANDLE created = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE) return nullptr;
+    UniqueKernelHandle file(created);
+    // Without the mark an ended process would leave the file behind.
+    if (!MarkForDeletion(file.get(), true)) {
+        file.reset();
+        ::DeleteFileW(path.c_str());
+        return nullptr;
+    }
+    return std::make_unique<Win32OutputFile>(path, std::move(file));
 }

@@ -166,7 +166,7 @@ TEST_F(PublishTest, PublishesInJobOrderAcrossEntriesAndPrintsTheOthersInTheSameP
     EXPECT_THAT(PdfPages(), ElementsAre(kA4, kA4Wide, kLetter, kA5, kA3, kTabloid));
     EXPECT_EQ(result.pdfPath, kPdf);
     EXPECT_THAT(FilesIn(fs, L"C:\\Jobs"), ElementsAre(L"week.bpj", L"week.log", L"week.pdf"));
-    EXPECT_EQ(outputs.created, 1);
+    EXPECT_EQ(outputs.created, 2) << "the claim on the name and the file aside";
     EXPECT_EQ(expectedTotal, 5);
     EXPECT_EQ(RecordInt(kCount), 5);
     EXPECT_EQ(RecordByte(kDone), 1);
@@ -469,7 +469,7 @@ TEST_F(PublishTest, AWriteThatFailedMidWayFailsTheLaterDocumentsWithoutRendering
     EXPECT_THAT(log, HasSubstr(L"1. C:\\Plans\\a.sheaf - failed: not published"));
     EXPECT_THAT(log, HasSubstr(L"2. C:\\Plans\\later.sheaf - failed: not published, the PDF "
                                L"could not be completed (the PDF file could not be written)"));
-    EXPECT_EQ(outputs.created, 1);
+    EXPECT_EQ(outputs.created, 2) << "the claim on the name and the file aside";
     EXPECT_THAT(FilesIn(fs, L"C:\\Jobs"),
                 ElementsAre(L"week.bpj", L"week.failed.bpj", L"week.log"));
 }

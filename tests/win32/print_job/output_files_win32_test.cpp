@@ -1,8 +1,9 @@
 // Output files on a real disk and in the fake the native tests use, held to
 // the same behaviour: made only under a new name and seen at once, removed
-// when dropped or discarded, moved onto a claimed file whole, and removed
-// when the move fails. The fake's write that fails part-way is what a real
-// disk does when it fills, which no test can make it do.
+// when dropped or discarded, holding a name until given up, moved to a free
+// name whole and never over a file, and removed when the move fails; on the
+// real disk also removed when their process is ended. The fake's write that fails part-way is what
+// a real disk does when it fills, which no test can make it do.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_output_files.h"
+#include "platform/win32/unique_handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_output_files.h"
+#include "win32/win32_test_support.h"
 
 namespace {
 
@@ -129,8 +132,32 @@ TEST_P(OutputFilesTest, ADroppedOrDiscardedFileIsRemoved) {
     EXPECT_FALSE(Exists(In(L"anywhere")));
 }
 
-TEST_P(OutputFilesTest, MovesOntoTheClaimedFileWhole) {
-    ASSERT_TRUE(world->Files().CreateNewFile(In(L"week.pdf")));
+TEST_P(OutputFilesTest, AnEmptyOneHoldsANameUntilItIsGivenUpAndThenTheMoveTakesIt) {
+    std::unique_ptr<IOutputFile> claim = world->Outputs().CreateNew(In(L"week.pdf"));
+    ASSERT_NE(claim, nullptr);
+    EXPECT_FALSE(world->Files().CreateNewFile(In(L"week.pdf"))) << "the name is held";
+    EXPECT_EQ(world->Outputs().CreateNew(In(L"week.pdf")), nullptr);
+    std::unique_ptr<IOutputFile> file = world->Outputs().CreateNew(In(L"~week.pdf.publishing"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->Write("%PDF-1.4 whole"));
+    claim->Discard();
+    EXPECT_TRUE(file->MoveOnto(In(L"week.pdf")));
+    EXPECT_EQ(Bytes(In(L"week.pdf")), "%PDF-1.4 whole");
+    claim.reset();  // given up before: the PDF that took the name stays
+    EXPECT_EQ(Bytes(In(L"week.pdf")), "%PDF-1.4 whole");
+}
+
+TEST_P(OutputFilesTest, NeverMovesOverAFile) {
+    ASSERT_TRUE(world->Files().ReplaceFileWith(In(L"week.pdf"), "the user's"));
+    std::unique_ptr<IOutputFile> file = world->Outputs().CreateNew(In(L"~week.pdf.publishing"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->Write("%PDF-1.4"));
+    EXPECT_FALSE(file->MoveOnto(In(L"week.pdf")));
+    EXPECT_EQ(Bytes(In(L"week.pdf")), "the user's");
+    EXPECT_FALSE(Exists(In(L"~week.pdf.publishing")));
+}
+
+TEST_P(OutputFilesTest, MovesToAFreeNameWhole) {
     std::unique_ptr<IOutputFile> file = world->Outputs().CreateNew(In(L"~week.pdf.publishing"));
     ASSERT_NE(file, nullptr);
     std::string written;
@@ -154,6 +181,34 @@ TEST_P(OutputFilesTest, AMoveThatFailsRemovesTheFileAndLeavesTheTarget) {
     EXPECT_FALSE(file->MoveOnto(In(L"week.pdf")));
     EXPECT_FALSE(Exists(In(L"~week.pdf.publishing")));
     EXPECT_TRUE(world->Files().CanSearchIn(In(L"week.pdf")));
+}
+
+// A process ended while it writes (the host's Cancel Batch Print ends the
+// printing instance) leaves nothing: the system removes its output files.
+TEST(OutputFilesEndedTest, AProcessEndedWhileWritingLeavesNoFile) {
+    RealWorld world;
+    const std::wstring folder = world.Folder();
+    std::wstring command = L"\"" SBP_OUTPUT_FILE_HOLDER L"\" \"" + folder + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    const UniqueKernelHandle processHandle(process.hProcess), thread(process.hThread);
+    const auto exists = [&](const wchar_t* name) {
+        return ::GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    EXPECT_TRUE(win32test::WaitUntil([&] {
+        return exists(L"ready") || ::WaitForSingleObject(processHandle.get(), 0) == WAIT_OBJECT_0;
+    }));
+    ASSERT_TRUE(exists(L"ready")) << "the holder made its files";
+    EXPECT_TRUE(exists(L"claim"));
+    EXPECT_TRUE(exists(L"~aside"));
+    ASSERT_TRUE(::TerminateProcess(processHandle.get(), 0));
+    ASSERT_EQ(::WaitForSingleObject(processHandle.get(), 30000), WAIT_OBJECT_0);
+    EXPECT_TRUE(win32test::WaitUntil([&] { return !exists(L"claim") && !exists(L"~aside"); }))
+        << "left: " << (exists(L"claim") ? "the claim " : "")
+        << (exists(L"~aside") ? "the file aside" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RealAndFake, OutputFilesTest, ::testing::Values(true, false),
