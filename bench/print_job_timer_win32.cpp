@@ -15,18 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "jobfile/job_file.h"
-#include "platform/fake/fake_message_boxes.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_printing.h"
 #include "platform/win32/win32_xml_documents.h"
 #include "print_job/print_job_runner.h"
 #include "print_job/win32/gdi_print_spooler.h"
 #include "print_job/win32/win32_print_services.h"
-#include "sheaf/sheaf_io.h"
 #include "sheaf/sheaf_renderer.h"
 #include "sheaf/win32/sheaf_gdi_canvas.h"
-#include "sheaf_samples/sheaf_samples.h"
+#include "site_plan_job_win32.h"
 #include "win32_timer.h"
 
 using benchtimer::Now;
@@ -35,11 +32,6 @@ using benchtimer::Times;
 namespace {
 
 constexpr int kDocuments = 100;
-
-class NoStrings : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned) override { return {}; }
-};
 
 // The same pages straight through GDI: one spool job per document, each
 // sheet drawn fitted on the printer's paper, the documents already read.
@@ -93,31 +85,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(std::filesystem::path(folder), ignored);
 
     // 100 copies of the three-sheet site plan, and a job of them.
-    SheafDocument plan;
-    for (const SheafSample& sample : SheafMakeSamples())
-        if (sample.fileName == "site-plan.sheaf") plan = sample.document;
-    if (plan.sheets.size() != 3) return 1;
-    CJobState job;
-    std::vector<SheafDocument> documents;
-    for (int i = 0; i < kDocuments; ++i) {
-        const std::wstring name = L"plan " + std::to_wstring(i) + L".sheaf";
-        std::string error;
-        if (!SaveSheafFile(std::filesystem::path(folder) / name, plan, SheafForm::kBinary, error))
-            return 1;
-        documents.push_back(plan);
-        CBatchPrintProp entry;
-        SetString(entry.folder, folder.c_str());
-        SetString(entry.fileName, name.c_str());
-        job.jobEntries.Append(entry);
-    }
+    const std::optional<SheafDocument> plan = benchjob::SitePlan();
+    if (!plan) return 1;
+    const std::vector<std::wstring> names = benchjob::SaveCopies(*plan, folder, kDocuments);
+    if (names.empty()) return 1;
+    const std::vector<SheafDocument> documents(names.size(), *plan);
     Win32FileSystem files;
     Win32XmlDocuments xml;
-    FakeMessageBoxes boxes;
-    NoStrings strings;
-    const std::wstring caption;
     const std::wstring jobPath = folder + L"\\bench.bpj";
-    CJobFile writer(job, files, xml, boxes, strings, caption);
-    if (!writer.SaveJobFile(jobPath, false)) return 1;
+    if (!benchjob::WriteJob(jobPath, folder, names, nullptr, files, xml)) return 1;
 
     Win32Printing printing;
     CGdiPrintSpooler spooler(printing);

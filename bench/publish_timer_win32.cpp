@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "contract/publish_to_pdf.h"
-#include "jobfile/job_file.h"
-#include "platform/fake/fake_message_boxes.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_output_files.h"
 #include "platform/win32/win32_printing.h"
@@ -26,8 +24,7 @@
 #include "print_job/print_job_runner.h"
 #include "print_job/win32/gdi_print_spooler.h"
 #include "print_job/win32/win32_print_services.h"
-#include "sheaf/sheaf_io.h"
-#include "sheaf_samples/sheaf_samples.h"
+#include "site_plan_job_win32.h"
 #include "win32_timer.h"
 
 using benchtimer::Now;
@@ -36,31 +33,6 @@ using benchtimer::Times;
 namespace {
 
 constexpr int kDocuments = 100;
-
-class NoStrings : public IResourceStrings {
-  public:
-    std::wstring ResourceString(unsigned) override { return {}; }
-};
-
-// A job of the documents, every entry on the printer named (none: the
-// default printer).
-bool WriteJob(const std::wstring& path, const std::wstring& folder,
-              const std::vector<std::wstring>& names, const wchar_t* printer, IFileSystem& files,
-              IXmlDocuments& xml) {
-    CJobState job;
-    for (const std::wstring& name : names) {
-        CBatchPrintProp entry;
-        SetString(entry.folder, folder.c_str());
-        SetString(entry.fileName, name.c_str());
-        if (printer != nullptr) SetString(entry.common.printerName, printer);
-        job.jobEntries.Append(entry);
-    }
-    FakeMessageBoxes boxes;
-    NoStrings strings;
-    const std::wstring caption;
-    CJobFile writer(job, files, xml, boxes, strings, caption);
-    return writer.SaveJobFile(path, false);
-}
 
 }  // namespace
 
@@ -75,25 +47,17 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(std::filesystem::path(folder), ignored);
 
     // 100 copies of the three-sheet site plan.
-    SheafDocument plan;
-    for (const SheafSample& sample : SheafMakeSamples())
-        if (sample.fileName == "site-plan.sheaf") plan = sample.document;
-    if (plan.sheets.size() != 3) return 1;
-    std::vector<std::wstring> names;
-    for (int i = 0; i < kDocuments; ++i) {
-        names.push_back(L"plan " + std::to_wstring(i) + L".sheaf");
-        std::string error;
-        if (!SaveSheafFile(std::filesystem::path(folder) / names.back(), plan, SheafForm::kBinary,
-                           error))
-            return 1;
-    }
+    const std::optional<SheafDocument> plan = benchjob::SitePlan();
+    if (!plan) return 1;
+    const std::vector<std::wstring> names = benchjob::SaveCopies(*plan, folder, kDocuments);
+    if (names.empty()) return 1;
     Win32FileSystem files;
     Win32XmlDocuments xml;
     Win32OutputFiles outputs;
     const std::wstring printJob = folder + L"\\print.bpj";
     const std::wstring publishJob = folder + L"\\publish.bpj";
-    if (!WriteJob(printJob, folder, names, nullptr, files, xml) ||
-        !WriteJob(publishJob, folder, names, kPublishToPdfPrinter, files, xml))
+    if (!benchjob::WriteJob(printJob, folder, names, nullptr, files, xml) ||
+        !benchjob::WriteJob(publishJob, folder, names, kPublishToPdfPrinter, files, xml))
         return 1;
 
     Win32Printing printing;
