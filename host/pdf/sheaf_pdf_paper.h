@@ -23,8 +23,8 @@ struct SheafPdfPageSize {
 };
 SheafPdfPageSize SheafPdfPageSizeOf(const SheafPdfPaper& paper);
 
-// The paper a sheet prints on with "use the document's own paper size", as
-// the printing instance chooses it: a sheet whose paper has known units gets
-// a paper of its own size in the sheet's orientation; any other sheet gets
-// `fallback` in the orientation that suits the sheet.
+// A paper for a sheet alone, as the writer's tests and fuzzing put sheets on
+// paper: a sheet whose paper has known units gets a paper of its own size in
+// the sheet's orientation (the rule of "use the document's own paper size");
+// any other sheet gets `fallback` in the orientation that suits the sheet.
 SheafPdfPaper SheafPdfPaperForSheet(const SheafSheet& sheet, const SheafPdfPaper& fallback);

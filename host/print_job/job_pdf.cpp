@@ -84,8 +84,14 @@ bool CJobPdf::Complete(std::wstring& why) {
         Abandon();
         return false;
     }
-    // The claim holds the name until the PDF takes it; the move replaces
-    // nothing, so whatever took the name in between is left alone.
+    // The claim holds the name until the PDF takes it, flushed first to
+    // keep the time between short; the move replaces nothing, so whatever
+    // took the name in between is left alone.
+    if (!aside_->Flush()) {
+        why = L"the PDF could not be written to " + aside_->Path();
+        Abandon();
+        return false;
+    }
     claim_->Discard();
     claim_.reset();
     if (!aside_->MoveOnto(path_)) {
@@ -113,16 +119,18 @@ void CJobPdf::Abandon() {
 }
 
 SheafPdfPaper PdfPaperFor(const PageSetup& setup) {
+    // In the order a printer takes them, so the PDF's paper is the one the
+    // settings page and a printer show for the same entry.
     SheafPdfPaper paper;  // A4
-    if (setup.paperWidth > 0 && setup.paperHeight > 0) {
-        paper.width = setup.paperWidth;
-        paper.height = setup.paperHeight;
-    } else if (const StandardPaper* byId = StandardPaperById(setup.paperId)) {
+    if (const StandardPaper* byId = StandardPaperById(setup.paperId)) {
         paper.width = byId->width;
         paper.height = byId->height;
     } else if (const StandardPaper* byName = StandardPaperByName(setup.paperName)) {
         paper.width = byName->width;
         paper.height = byName->height;
+    } else if (setup.paperWidth > 0 && setup.paperHeight > 0) {
+        paper.width = setup.paperWidth;
+        paper.height = setup.paperHeight;
     }
     paper.orientation = setup.orientation;
     return paper;

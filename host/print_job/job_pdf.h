@@ -57,7 +57,7 @@ class CJobPdf {
     std::unique_ptr<CSheafPdfWriter> writer_;
 };
 
-// The paper of a PDF page for a page setup: its size when it has one, else
-// the standard size of its paper identifier, then of its paper name, else
-// A4; in the setup's orientation.
+// The paper of a PDF page for a page setup, chosen as a printer chooses it:
+// the standard paper of its identifier, else of its name, else its size,
+// else A4; in the setup's orientation.
 SheafPdfPaper PdfPaperFor(const PageSetup& setup);

@@ -21,6 +21,8 @@ class IOutputFile {
     // may take part of them). The file is then of no use but stays until
     // it is dropped or discarded.
     virtual bool Write(std::string_view bytes) = 0;
+    // Puts what was written on the disk; the file stays open.
+    virtual bool Flush() = 0;
     // Flushes and closes the file and moves it to target, which must not
     // exist: nothing is ever replaced (a claim on the name is given up just
     // before). On false the file is removed; whatever is at target is left

@@ -25,6 +25,8 @@ class FakeOutputFile : public IOutputFile {
         return complete;
     }
 
+    bool Flush() override { return !closed_; }
+
     bool MoveOnto(const std::wstring& target) override {
         if (closed_) return false;
         closed_ = true;

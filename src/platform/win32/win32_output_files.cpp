@@ -37,12 +37,16 @@ class Win32OutputFile : public IOutputFile {
         return true;
     }
 
+    bool Flush() override { return file_ && ::FlushFileBuffers(file_.get()) != FALSE; }
+
     bool MoveOnto(const std::wstring& target) override {
         if (!file_) return false;
-        const bool kept = MarkForDeletion(file_.get(), false);
-        const bool flushed = kept && ::FlushFileBuffers(file_.get()) != FALSE;
+        // Flushed while still marked, so that an ended process leaves
+        // nothing for as long as it can.
+        const bool flushed = Flush();
+        marked_ = !(flushed && MarkForDeletion(file_.get(), false));
         file_.reset();
-        if (flushed && ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (!marked_ && ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             removed_ = true;  // it is target's now
             return true;
         }
@@ -58,15 +62,18 @@ class Win32OutputFile : public IOutputFile {
     const std::wstring& Path() const override { return path_; }
 
   private:
+    // A marked file went with its handle: deleting its name again could
+    // remove a file someone else has made since.
     void Remove() {
         if (removed_) return;
         removed_ = true;
-        ::DeleteFileW(path_.c_str());
+        if (!marked_) ::DeleteFileW(path_.c_str());
     }
 
     std::wstring path_;
     UniqueKernelHandle file_;
     bool removed_ = false;
+    bool marked_ = true;  // made marked for deletion
 };
 
 }  // namespace

@@ -260,7 +260,10 @@ TEST_P(PublishPaperTest, TheEntrysPaperInTheOrientationAskedOrTheOneThatSuits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Papers, PublishPaperTest,
-    ::testing::Values(PaperCase{"SizeWins", 9, L"A4", 2794, 4318, 1, 210, 297, kTabloid},
+    ::testing::Values(PaperCase{"IdBeforeNameAndSize", 9, L"Tabloid", 2794, 4318, 1, 210, 297, kA4},
+                      PaperCase{"NameBeforeSize", 0, L"A3", 2794, 4318, 1, 210, 297, kA3},
+                      PaperCase{"SizeOfAPaperNotInTheTable", 0, L"Roll 36 in", 2794, 4318, 1, 210,
+                                297, kTabloid},
                       PaperCase{"IdOnly", 8, L"", 0, 0, 1, 210, 297, kA3},
                       PaperCase{"NameOnly", 0, L"letter", 0, 0, 1, 210, 297, kLetter},
                       PaperCase{"UnknownIsA4", 0, L"Roll 36 in", 0, 0, 1, 210, 297, kA4},
