@@ -2,6 +2,7 @@
 
 #include "papers/standard_papers.h"
 #include "pdf/sheaf_pdf_sink.h"
+#include "print_job/derived_names.h"
 
 class CJobPdf::CFileSink : public ISheafPdfSink {
   public:
@@ -12,20 +13,9 @@ class CJobPdf::CFileSink : public ISheafPdfSink {
     IOutputFile& file_;
 };
 
-namespace {
-
-constexpr int kMaxNumber = 99;
-
-std::wstring Numbered(const std::wstring& stem, int n, const std::wstring& tail) {
-    return n == 1 ? stem + tail : stem + L" (" + std::to_wstring(n) + L")" + tail;
-}
-
-}  // namespace
-
 CJobPdf::CJobPdf(IOutputFiles* files, std::vector<std::wstring> folders, std::wstring jobName)
     : files_(files), folders_(std::move(folders)), jobName_(std::move(jobName)) {
-    for (std::wstring& folder : folders_)
-        if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    for (std::wstring& folder : folders_) folder = WithTrailingSeparator(std::move(folder));
 }
 
 CJobPdf::~CJobPdf() { Abandon(); }
@@ -41,8 +31,8 @@ bool CJobPdf::Open(std::wstring& why) {
         return false;
     }
     for (const std::wstring& folder : folders_) {
-        for (int n = 1; n <= kMaxNumber && path_.empty(); ++n) {
-            const std::wstring candidate = Numbered(folder + jobName_, n, L".pdf");
+        for (int n = 1; n <= kMaxDerivedNameNumber && path_.empty(); ++n) {
+            const std::wstring candidate = NumberedName(folder + jobName_, n, L".pdf");
             if ((claim_ = files_->CreateNew(candidate))) path_ = candidate;
         }
         if (!path_.empty()) {
@@ -59,8 +49,8 @@ bool CJobPdf::Open(std::wstring& why) {
     // The aside name starts with "~" and ends in ".publishing": no name
     // the PDF itself could get.
     const std::wstring name = path_.substr(folder_.size());
-    for (int n = 1; n <= kMaxNumber && !aside_; ++n)
-        aside_ = files_->CreateNew(Numbered(folder_ + L"~" + name, n, L".publishing"));
+    for (int n = 1; n <= kMaxDerivedNameNumber && !aside_; ++n)
+        aside_ = files_->CreateNew(NumberedName(folder_ + L"~" + name, n, L".publishing"));
     if (!aside_) {
         Abandon();
         why = L"no file to write the PDF into could be made in " + folder_;

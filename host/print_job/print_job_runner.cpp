@@ -13,6 +13,7 @@
 #include "jobfile/job_file.h"
 #include "platform/file_queries.h"
 #include "platform/message_boxes.h"
+#include "print_job/derived_names.h"
 #include "print_job/job_pdf.h"
 #include "print_job/print_plan.h"
 #include "settings/resource_strings.h"
@@ -505,20 +506,11 @@ std::vector<std::wstring> PdfFoldersFor(IFileSystem& fs, const std::wstring& job
     std::vector<std::wstring> folders;
     if (std::wstring folder = FolderForTemporaryJob(fs, jobPath, options); !folder.empty())
         folders.push_back(std::move(folder));
-    const std::size_t slash = jobPath.find_last_of(L"\\/");
-    folders.push_back(slash == std::wstring::npos ? std::wstring() : jobPath.substr(0, slash + 1));
+    folders.push_back(FolderOf(jobPath));
     return folders;
 }
 
 // The job file's name without its extension: "week" for week.bpj.
-std::wstring JobNameOf(const std::wstring& jobPath) {
-    const std::size_t slash = jobPath.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? jobPath : jobPath.substr(slash + 1);
-    if (EndsWithIgnoringCase(name, kJobFileExtension) &&
-        name.size() >= std::size(kJobFileExtension))
-        name.resize(name.size() - std::size(kJobFileExtension) + 1);
-    return name;
-}
 
 // Writes the job of what did not print; the path written, or empty.
 std::wstring WriteFailedJob(
@@ -565,20 +557,10 @@ std::wstring WriteFailedJob(
 
 std::wstring ClaimFailedJobPath(IFileSystem& fs, const std::wstring& jobPath,
                                 const std::wstring& folder) {
-    std::wstring base = jobPath;
-    const std::size_t slash = base.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? base : base.substr(slash + 1);
-    std::wstring where = slash == std::wstring::npos ? std::wstring() : base.substr(0, slash + 1);
-    if (!folder.empty()) {
-        where = folder;
-        if (where.back() != L'\\') where += L'\\';
-    }
-    if (EndsWithIgnoringCase(name, kJobFileExtension))
-        name.resize(name.size() - std::size(kJobFileExtension) + 1);
-    for (int n = 1; n <= 99; ++n) {
-        const std::wstring candidate = where + name + L".failed" +
-                                       (n == 1 ? L"" : L" (" + std::to_wstring(n) + L")") +
-                                       kJobFileExtension;
+    const std::wstring where = folder.empty() ? FolderOf(jobPath) : WithTrailingSeparator(folder);
+    const std::wstring stem = where + JobNameOf(jobPath) + L".failed";
+    for (int n = 1; n <= kMaxDerivedNameNumber; ++n) {
+        const std::wstring candidate = NumberedName(stem, n, kJobFileExtension);
         // Taken or not, a name that cannot be made is passed over: a folder
         // the user may write but not list hides what it holds.
         if (fs.CreateNewFile(candidate)) return candidate;
