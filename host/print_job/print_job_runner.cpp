@@ -97,6 +97,17 @@ bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
     return path.find(L'\\', folder.size()) == std::wstring::npos;
 }
 
+// How an entry's sheets are drawn, on paper and into the PDF alike.
+SheafRenderOptions RenderOptionsFor(const CommonPrintProperties& settings) {
+    SheafRenderOptions render;
+    render.sheetMode = SheafColorModeFromCode(settings.printColor);
+    render.markupMode = SheafColorModeFromCode(settings.markupColor);
+    return render;
+}
+SheafPlacement PlacementFor(const CommonPrintProperties& settings) {
+    return {settings.fitToPaper, settings.printToScale, settings.printAlignment};
+}
+
 // A document handed to the spooler whose end is not known yet.
 struct PendingJob {
     std::size_t outcome;
@@ -337,9 +348,8 @@ class CJobPrinter {
         // A PDF has no margins and no device: every page is drawn on the
         // whole paper, as vector content (printAsImage has no meaning here).
         SheafPdfPage page;
-        page.placement = {settings.fitToPaper, settings.printToScale, settings.printAlignment};
-        page.options.sheetMode = SheafColorModeFromCode(settings.printColor);
-        page.options.markupMode = SheafColorModeFromCode(settings.markupColor);
+        page.placement = PlacementFor(settings);
+        page.options = RenderOptionsFor(settings);
         CSheafPdfWriter& writer = pdf_.Writer();
         writer.BeginDocument(name);
         // One bookmark per sheet, at its first page: a second copy adds none.
@@ -347,10 +357,7 @@ class CJobPrinter {
         std::int32_t pages = 0;
         for (std::size_t sheetIndex : loaded->sequence) {
             if (progress_->StopRequested()) {
-                stopped_ = true;
-                const std::size_t index =
-                    log_.Add({path, DocumentResult::kStopped, kPublishToPdfPrinter, pages});
-                RememberUnprinted(index, entry, path, name);
+                Stopped(entry, path, name, kPublishToPdfPrinter, pages);
                 return;
             }
             const SheafSheet& sheet = loaded->document.sheets[sheetIndex];
@@ -367,14 +374,33 @@ class CJobPrinter {
             }
             ++pages;
         }
-        DocumentOutcome published{path, DocumentResult::kPublished, kPublishToPdfPrinter, pages};
-        if (settings.copies > loaded->copies) {
-            published.copiesAsked = settings.copies;
-            published.copiesPrinted = loaded->copies;
+        // Remembered as unprinted until the PDF is complete.
+        inPdf_.push_back(Done(entry, path, name, DocumentResult::kPublished, kPublishToPdfPrinter,
+                              pages, loaded->copies));
+    }
+
+    // A document stopped after `pages` pages: logged, and in the job of
+    // what did not print.
+    void Stopped(const CBatchPrintProp& entry, const std::wstring& path, const std::wstring& name,
+                 const std::wstring& printer, std::int32_t pages) {
+        stopped_ = true;
+        const std::size_t index = log_.Add({path, DocumentResult::kStopped, printer, pages});
+        RememberUnprinted(index, entry, path, name);
+    }
+
+    // A document handed on whole (printed or published), with the copies
+    // the limit cut; stays among the unprinted until its end is known.
+    std::size_t Done(const CBatchPrintProp& entry, const std::wstring& path,
+                     const std::wstring& name, DocumentResult result, const std::wstring& printer,
+                     std::int32_t pages, std::int32_t copies) {
+        DocumentOutcome outcome{path, result, printer, pages};
+        if (entry.common.copies > copies) {
+            outcome.copiesAsked = entry.common.copies;
+            outcome.copiesPrinted = copies;
         }
-        const std::size_t index = log_.Add(std::move(published));
-        RememberUnprinted(index, entry, path, name);  // dropped again once the PDF is complete
-        inPdf_.push_back(index);
+        const std::size_t index = log_.Add(std::move(outcome));
+        RememberUnprinted(index, entry, path, name);
+        return index;
     }
 
     void PrintOne(const CBatchPrintProp& entry, const std::wstring& path,
@@ -404,20 +430,14 @@ class CJobPrinter {
                      (error.empty() ? L"" : L" (" + error + L")"));
             return;
         }
-        SheafRenderOptions render;
-        render.sheetMode = SheafColorModeFromCode(settings.printColor);
-        render.markupMode = SheafColorModeFromCode(settings.markupColor);
-        const SheafPlacement placement{settings.fitToPaper, settings.printToScale,
-                                       settings.printAlignment};
+        const SheafRenderOptions render = RenderOptionsFor(settings);
+        const SheafPlacement placement = PlacementFor(settings);
         std::int32_t pages = 0;
         for (std::size_t sheetIndex : sequence) {
             // Stops between pages; the unfinished spool job is dropped.
             if (progress_->StopRequested()) {
-                stopped_ = true;
                 document.reset();
-                const std::size_t index =
-                    log_.Add({path, DocumentResult::kStopped, *printer, pages});
-                RememberUnprinted(index, entry, path, name);
+                Stopped(entry, path, name, *printer, pages);
                 return;
             }
             const SheafSheet& sheet = doc.sheets[sheetIndex];
@@ -442,14 +462,10 @@ class CJobPrinter {
             Fail(entry, path, name, *printer, L"the spooler refused the document on " + *printer);
             return;
         }
-        DocumentOutcome printed{path, DocumentResult::kPrinted, *printer, pages};
-        if (settings.copies > copies) {
-            printed.copiesAsked = settings.copies;
-            printed.copiesPrinted = copies;
-        }
-        const std::size_t index = log_.Add(std::move(printed));
-        RememberUnprinted(index, entry, path, name);  // dropped again once it printed
-        pending_.push_back({index, std::move(document)});
+        // Remembered as unprinted until the spooler says it printed.
+        pending_.push_back(
+            {Done(entry, path, name, DocumentResult::kPrinted, *printer, pages, copies),
+             std::move(document)});
     }
 
     // Asks the spooler about the jobs handed on; a job it is done with
