@@ -21,8 +21,7 @@ class FakeOutputFile : public IOutputFile {
             }
         }
         written_ += bytes.size();
-        fs_.AppendToFile(path_, bytes);
-        return complete;
+        return fs_.AppendToFile(path_, bytes) && complete;
     }
 
     bool Flush() override { return !closed_; }
