@@ -29,6 +29,19 @@ sbp_leftover_folder() {
   printf 'folder %s\n' "$2" >>"$1/.sbp-leftovers"
 }
 
+# Waits (at most 10 s) until the recorded process has ended, so that the run
+# that ends it does not start beside a daemon still shutting down; one that
+# will not end is killed.
+sbp_leftover_wait_gone() {
+  local start
+  for _ in $(seq 1 100); do
+    start=$(sbp_process_start_time "$1") || return 0
+    [ "$start" = "$2" ] || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
+
 sbp_leftovers_end() {
   local build=$1 who=$2 kind a b start
   [ -f "$build/.sbp-leftovers" ] || return 0
@@ -39,6 +52,7 @@ sbp_leftovers_end() {
         [ "$start" = "$b" ] || continue
         echo "$who: ending $(cat "/proc/$a/comm" 2>/dev/null) (pid $a), left by an interrupted run" >&2
         kill "$a" 2>/dev/null || true
+        sbp_leftover_wait_gone "$a" "$b"
         ;;
       folder)
         case $a in /tmp/sbp-*) rm -rf "$a" ;; esac
