@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "contract/product_name.h"
 #include "contract/publish_to_pdf.h"
 #include "jobfile/job_file.h"
 #include "pdf_folder.h"
@@ -57,6 +58,22 @@ using poppler::Pdf;
 
 class PrintJobWin32Test : public ::testing::Test {
   protected:
+    // As the module publishes it: a fresh record of its size, its name in
+    // "BatchPrint".
+    void PublishRecord(UniqueKernelHandle& mapping, UniqueMappedView& view) {
+        mapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                           progress_record::kSize, kRecordName));
+        ASSERT_TRUE(mapping);
+        view.reset(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        ASSERT_TRUE(view);
+        Win32Registry registry;
+        Win32OsVersion os;
+        CSystemVersion version(os);
+        CSettingsKey key(registry);
+        ASSERT_EQ(OpenPrintingKey(key, registry, version, kProductName), 0);
+        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
+    }
+
     void SetUp() override {
         samples_ = SBP_SHEAF_SAMPLES_DIR;
         std::replace(samples_.begin(), samples_.end(), L'/', L'\\');
@@ -276,21 +293,9 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
     Add(Sample(L"tabloid-landscape.sheaf"));
     const std::wstring jobPath = WriteJob(L"with record.bpj");
 
-    // As the module publishes it: a fresh 144-byte record, its name in
-    // "BatchPrint".
-    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                    0, progress_record::kSize, kRecordName));
-    ASSERT_TRUE(mapping);
-    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    ASSERT_TRUE(view);
-    {
-        Win32Registry registry;
-        Win32OsVersion os;
-        CSystemVersion version(os);
-        CSettingsKey key(registry);
-        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
-        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
-    }
+    UniqueKernelHandle mapping;
+    UniqueMappedView view;
+    ASSERT_NO_FATAL_FAILURE(PublishRecord(mapping, view));
 
     EXPECT_EQ(RunHost(jobPath), 1u);
 
@@ -330,19 +335,9 @@ TEST_F(PrintJobWin32Test, TheInstanceReportsThroughTheRecordNamedInBatchPrint) {
 }
 
 TEST_F(PrintJobWin32Test, AnUnreadableJobEndsTheMonitoringAsFailedAndExitsWithTwo) {
-    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                    0, progress_record::kSize, kRecordName));
-    ASSERT_TRUE(mapping);
-    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    ASSERT_TRUE(view);
-    {
-        Win32Registry registry;
-        Win32OsVersion os;
-        CSystemVersion version(os);
-        CSettingsKey key(registry);
-        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
-        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
-    }
+    UniqueKernelHandle mapping;
+    UniqueMappedView view;
+    ASSERT_NO_FATAL_FAILURE(PublishRecord(mapping, view));
     const std::wstring jobPath = folder_ + L"\\not a job.bpj";
     ASSERT_TRUE(files_.ReplaceFileWith(jobPath, "this is no XML"));
 
@@ -411,20 +406,10 @@ TEST_F(PrintJobWin32Test, ARecordAlreadyMarkedDonePrintsNothingAndSaysSo) {
     Add(Sample(L"site-plan.sheaf"));
     Add(Sample(L"tabloid-landscape.sheaf"));
     const std::wstring jobPath = WriteJob(L"cancelled.bpj");
-    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                    0, progress_record::kSize, kRecordName));
-    ASSERT_TRUE(mapping);
-    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    ASSERT_TRUE(view);
+    UniqueKernelHandle mapping;
+    UniqueMappedView view;
+    ASSERT_NO_FATAL_FAILURE(PublishRecord(mapping, view));
     static_cast<unsigned char*>(view.get())[progress_record::kPrintDoneOffset] = 1;
-    {
-        Win32Registry registry;
-        Win32OsVersion os;
-        CSystemVersion version(os);
-        CSettingsKey key(registry);
-        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
-        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
-    }
 
     EXPECT_EQ(RunHost(jobPath), 1u);
 
@@ -523,19 +508,9 @@ TEST_F(PrintJobWin32Test, AStopWhilePublishingLeavesNoPdfAndNothingPublished) {
     SetString(many.common.printerName, kPublishToPdfPrinter);
     many.common.copies = 400;
     const std::wstring jobPath = WriteJob(L"stopped publish.bpj");
-    UniqueKernelHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                    0, progress_record::kSize, kRecordName));
-    ASSERT_TRUE(mapping);
-    UniqueMappedView view(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    ASSERT_TRUE(view);
-    {
-        Win32Registry registry;
-        Win32OsVersion os;
-        CSystemVersion version(os);
-        CSettingsKey key(registry);
-        ASSERT_EQ(OpenPrintingKey(key, registry, version, L"Vantrel Plansight"), 0);
-        ASSERT_TRUE(WriteStringValue(key, kBatchPrintValue, kRecordName));
-    }
+    UniqueKernelHandle mapping;
+    UniqueMappedView view;
+    ASSERT_NO_FATAL_FAILURE(PublishRecord(mapping, view));
     // The user presses stop once the PDF is being written.
     const std::wstring aside = folder_ + L"\\~stopped publish.pdf.publishing";
     bool sawAside = false;
