@@ -315,6 +315,20 @@ class CWalkthrough {
     }
 
     // Saved under a name of its own through the save dialog, then Finish.
+    // Finish closes the wizard; a question to save the job first is
+    // answered Yes (or OK where it offers no Yes).
+    bool FinishSavingTheJob(e2e::WizardDriver& d) {
+        for (int i = 0; i < 5 && !e2e::WaitUntil([&] { return !d.WizardOpen(); }, 2s); ++i) {
+            const e2e::Box box = d.WaitForBox();
+            if (box.window == nullptr) continue;
+            Say("answered: " + Narrow(box.text));
+            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
+        }
+        if (d.WizardOpen()) return Fail("Finish did not close the wizard");
+        Say("finished the wizard: " + Narrow(Status()));
+        return true;
+    }
+
     bool SaveAndFinish() {
         e2e::WizardDriver& d = *wizard_;
         d.Click(IDC_SAVE_JOB);
@@ -329,15 +343,7 @@ class CWalkthrough {
         d.Click(IDOK);
         // Saved just before, the job equals its file; should the wizard still
         // ask, the job is saved.
-        for (int i = 0; i < 5 && !e2e::WaitUntil([&] { return !d.WizardOpen(); }, 2s); ++i) {
-            const e2e::Box box = d.WaitForBox();
-            if (box.window == nullptr) continue;
-            Say("answered: " + Narrow(box.text));
-            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
-        }
-        if (d.WizardOpen()) return Fail("Finish did not close the wizard");
-        Say("finished the wizard: " + Narrow(Status()));
-        return true;
+        return FinishSavingTheJob(d);
     }
 
     bool WaitForPrint() {
@@ -441,14 +447,7 @@ class CWalkthrough {
         if (!d.ClickAndWaitForPage(IDOK, 3)) return Fail("Next did not show the last page");
         d.Click(IDOK);
         // The changed job is offered for saving over its file.
-        for (int i = 0; i < 5 && !e2e::WaitUntil([&] { return !d.WizardOpen(); }, 2s); ++i) {
-            const e2e::Box box = d.WaitForBox();
-            if (box.window == nullptr) continue;
-            Say("answered: " + Narrow(box.text));
-            d.Answer(box, Offers(box, IDYES) ? IDYES : IDOK);
-        }
-        if (d.WizardOpen()) return Fail("Finish did not close the wizard");
-        Say("finished the wizard: " + Narrow(Status()));
+        if (!FinishSavingTheJob(d)) return false;
 
         std::wstring published;
         const bool done = e2e::WaitUntil(
